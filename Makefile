@@ -1,0 +1,23 @@
+# The two commands a user needs: `make demo` and `make test`. Every target installs what a
+# fresh machine lacks first.
+JOBS ?= $(shell nproc)
+BUILD_TYPE ?= RelWithDebInfo
+CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -Wno-dev --log-level=WARNING
+
+.PHONY: deps build test demo bench fuzz clean
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@$(CONFIGURE) -B build
+	@cmake --build build -j $(JOBS)
+
+test: deps
+	@scripts/run-tests
+
+demo: build
+	@scripts/demo
+
+clean:
+	rm -rf build build-*

@@ -1,0 +1,23 @@
+# Project-wide build settings that every target of ours shares.
+
+# Warnings are errors, set per target so that third-party code keeps its own flags.
+function(gesnpx_defaults target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+endfunction()
+
+# A shared library of ours: hidden by default, every symbol resolved at link time.
+function(gesnpx_shared_library target)
+  gesnpx_defaults(${target})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(${target} PRIVATE -Wl,-z,defs)
+endfunction()
+
+if(GESNPX_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
+                      -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+  # Closing a library before the leak check would leave its leaks without a stack.
+  add_compile_definitions(PLATFORM_KEEP_MODULES_MAPPED=1)
+endif()

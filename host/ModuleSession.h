@@ -1,0 +1,26 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/loader/ModuleLoader.h"
+
+// The module built beside plchost: ../lib/libgesnpx.so from the executable's folder.
+std::string DefaultModulePath();
+
+// Loads the module the way the editor does; on failure prints one line naming the path and
+// the reason to standard error.
+std::optional<LoadedModule> OpenModule(const std::string& path);
+
+// The address of an export that the module must have; throws when it is missing.
+void* RequireExport(const LoadedModule& module, const char* name);
+
+template <typename T>
+T* RequireData(const LoadedModule& module, const char* name) {
+  return static_cast<T*>(RequireExport(module, name));
+}
+
+template <typename Function>
+Function RequireFunction(const LoadedModule& module, const char* name) {
+  return reinterpret_cast<Function>(RequireExport(module, name));
+}

@@ -1,0 +1,89 @@
+#include <iostream>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "gesnpx/exports.h"
+#include "host/ModuleSession.h"
+#include "host/commands/Commands.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::string Text(const CString& text) {
+  return std::string(text.View());
+}
+
+Json DetailsJson(const PlcDetailsRecord& details) {
+  return Json{
+      {"displayName", Text(details.displayName)},
+      {"shortName", Text(details.shortName)},
+      {"mfgCode", details.mfgCode},
+      {"modelCode", details.modelCode},
+      {"protocolCode", details.protocolCode},
+      {"mfgName", Text(details.mfgName)},
+      {"modelName", Text(details.modelName)},
+      {"protocolName", Text(details.protocolName)},
+      {"helpFileName", Text(details.helpFileName)},
+      {"number1", details.number1},
+      {"number2", details.number2},
+      {"number3", details.number3},
+      {"number4", details.number4},
+      {"number5", details.number5},
+      {"number6", details.number6},
+      {"number7", details.number7},
+      {"flag1", details.flag1},
+      {"flag2", details.flag2},
+      {"flag3", details.flag3},
+  };
+}
+
+void PrintReadable(const Json& info) {
+  for (const auto& [key, value] : info.items()) {
+    if (key == "details") {
+      std::cout << "details:\n";
+      for (const auto& [field, fieldValue] : value.items()) {
+        std::cout << "  " << field << std::string(14 - field.size(), ' ')
+                  << (fieldValue.is_string() ? fieldValue.get<std::string>() : fieldValue.dump())
+                  << '\n';
+      }
+    } else {
+      std::cout << key << std::string(19 - key.size(), ' ')
+                << (value.is_string() ? value.get<std::string>() : value.dump()) << '\n';
+    }
+  }
+}
+
+int RunInfo(const HostOptions& options, bool json) {
+  std::optional<LoadedModule> module = OpenModule(options.modulePath);
+  if (!module) {
+    return kExitUsage;
+  }
+  // The host's record may be longer than the module's part of it.
+  PlcDetailsRecord details{};
+  RequireFunction<PlcDetailsFunction>(*module, "PlcDetails")(&details);
+
+  const Json info{
+      {"Plc_Mfg_Code", *RequireData<std::uint8_t>(*module, "Plc_Mfg_Code")},
+      {"Plc_Model_Code", *RequireData<std::uint8_t>(*module, "Plc_Model_Code")},
+      {"Plc_Protocol_code", *RequireData<std::uint8_t>(*module, "Plc_Protocol_code")},
+      {"Plc_Name", Text(*RequireData<CString>(*module, "Plc_Name"))},
+      {"details", DetailsJson(details)},
+  };
+  if (json) {
+    std::cout << info.dump() << '\n';
+  } else {
+    PrintReadable(info);
+  }
+  return kExitTrue;
+}
+
+}  // namespace
+
+Command AddInfoCommand(CLI::App& app) {
+  CLI::App* parser = app.add_subcommand("info", "Print the module's identity and details record");
+  auto json = std::make_shared<bool>(false);
+  parser->add_flag("--json", *json, "Print one JSON object");
+  return {parser, [json](const HostOptions& options) { return RunInfo(options, *json); }};
+}

@@ -1,0 +1,105 @@
+#include "korrin/CKorrin.h"
+
+#include "korrin/BaudRates.h"
+#include "platform/messages/MessageBox.h"
+
+namespace {
+
+constexpr std::uint32_t kLargestValue = 65535;
+
+bool IsOffered(DWORD_PTR value) {
+  for (const BaudRate& rate : kBaudRates) {
+    if (rate.value == value) {
+      return rate.offeredBySeries90;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+CKorrin::CKorrin() noexcept = default;
+
+CKorrin::~CKorrin() = default;
+
+int CKorrin::TolvAfxMessageBox(const char* text, unsigned int style, unsigned int help) {
+  return messagesOn ? AfxMessageBox(text, style, help) : 0;
+}
+
+bool CKorrin::StringtoValue(const char* text, std::uint32_t* value, DATA_TYPE type,
+                            char* /*scratch*/) {
+  if (type != DATA_TYPE_UNSIGNED_DECIMAL || !text || !value || *text == '\0') {
+    return false;
+  }
+  std::uint32_t number = 0;
+  for (const char* digit = text; *digit != '\0'; ++digit) {
+    if (*digit < '0' || *digit > '9') {
+      return false;
+    }
+    number = number * 10 + static_cast<std::uint32_t>(*digit - '0');
+    if (number > kLargestValue) {
+      return false;
+    }
+  }
+  *value = number;
+  return true;
+}
+
+std::uint8_t CKorrin::ConvertBaudrateEnumtoUnsignedChar(BAUD_ENUM rate) const noexcept {
+  return rate;
+}
+std::uint8_t CKorrin::ConvertParityEnumtoUnsignedChar(PARITY_ENUM parity) const noexcept {
+  return parity;
+}
+std::uint8_t CKorrin::ConvertStopEnumtoUnsignedChar(STOP_ENUM stopBits) const noexcept {
+  return stopBits;
+}
+std::uint8_t CKorrin::ConvertDataEnumtoUnsignedChar(DATA_ENUM dataBits) const noexcept {
+  return dataBits;
+}
+std::uint8_t CKorrin::ConvertRS232EnumtoUnsignedChar(RS232_422_485 lineType) const noexcept {
+  return lineType;
+}
+std::uint8_t CKorrin::ConvertControlRTSEnumtoUnsignedChar(CONTROL_RTS rtsControl) const noexcept {
+  return rtsControl;
+}
+std::uint8_t CKorrin::ConvertRequireCTSEnumtoUnsignedChar(REQUIRE_CTS ctsRequired) const noexcept {
+  return ctsRequired;
+}
+
+BAUD_ENUM CKorrin::ConvertUnsignedChartoBaudEnum(std::uint8_t code) const noexcept {
+  return static_cast<BAUD_ENUM>(code);
+}
+PARITY_ENUM CKorrin::ConvertUnsignedChartoParityEnum(std::uint8_t code) const noexcept {
+  return static_cast<PARITY_ENUM>(code);
+}
+STOP_ENUM CKorrin::ConvertUnsignedChartoStopEnum(std::uint8_t code) const noexcept {
+  return static_cast<STOP_ENUM>(code);
+}
+
+void CKorrin::InsertAndSelectBaudrateinCombo(CComboBox& list, BAUD_ENUM rate) {
+  list.ResetContent();
+  for (const BaudRate& known : kBaudRates) {
+    const int position = list.AddString(known.text);
+    list.SetItemData(position, known.value);
+    if (known.value == rate) {
+      list.SetCurSel(position);
+    }
+  }
+}
+
+void CKorrin::RemoveUnwantedBaudRates(CComboBox& list) {
+  for (int position = list.GetCount() - 1; position >= 0; --position) {
+    if (!IsOffered(list.GetItemData(position))) {
+      list.DeleteString(static_cast<UINT>(position));
+    }
+  }
+}
+
+BAUD_ENUM CKorrin::GetBaudrateFromCombo(CComboBox& list) const {
+  const int selected = list.GetCurSel();
+  if (selected == CB_ERR) {
+    return BAUD_NOT_SELECTED;
+  }
+  return static_cast<BAUD_ENUM>(list.GetItemData(selected));
+}

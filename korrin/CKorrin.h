@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+
+#include "korrin/Enums.h"
+#include "platform/controls/ComboBox.h"
+
+#define KORRIN_API __attribute__((visibility("default")))
+
+// The helper class shared by the PLC drivers: number conversion, a message box that a switch
+// can silence, the codes of the serial settings and the baud-rate list.
+//
+// Choices of this library:
+// - StringtoValue reads one or more decimal digits and nothing else: no sign, no blanks, no
+//   other character. A value above 65535 is refused, so that an address number such as 65537
+//   can never be read as 1 through its low 16 bits. The scratch text is never written.
+// - Every code equals its enumeration value (see Enums.h): the conversions from code to
+//   enumeration undo their partners for every code, 255 included.
+// - The baud-rate list is filled with every rate the library knows, in ascending order, each
+//   entry's number being its BAUD_ENUM; RemoveUnwantedBaudRates then keeps the rates a
+//   Series 90 serial port supports, 300 to 19200 baud. A stored rate that is not offered leaves
+//   the list without selection, and a list without selection gives BAUD_NOT_SELECTED.
+class KORRIN_API CKorrin {
+ public:
+  CKorrin() noexcept;
+  virtual ~CKorrin();
+  CKorrin(const CKorrin&) = default;
+  CKorrin& operator=(const CKorrin&) = default;
+
+  // The message switch: when off, TolvAfxMessageBox shows nothing.
+  bool messagesOn = true;
+
+  // Shows the message through the platform's message box while the switch is on; answers the
+  // button pressed, or 0 when nothing was shown.
+  int TolvAfxMessageBox(const char* text, unsigned int style, unsigned int help);
+
+  // Reads text as a number of the given type into value. False leaves value unchanged.
+  bool StringtoValue(const char* text, std::uint32_t* value, DATA_TYPE type, char* scratch);
+
+  std::uint8_t ConvertBaudrateEnumtoUnsignedChar(BAUD_ENUM rate) const noexcept;
+  std::uint8_t ConvertParityEnumtoUnsignedChar(PARITY_ENUM parity) const noexcept;
+  std::uint8_t ConvertStopEnumtoUnsignedChar(STOP_ENUM stopBits) const noexcept;
+  std::uint8_t ConvertDataEnumtoUnsignedChar(DATA_ENUM dataBits) const noexcept;
+  std::uint8_t ConvertRS232EnumtoUnsignedChar(RS232_422_485 lineType) const noexcept;
+  std::uint8_t ConvertControlRTSEnumtoUnsignedChar(CONTROL_RTS rtsControl) const noexcept;
+  std::uint8_t ConvertRequireCTSEnumtoUnsignedChar(REQUIRE_CTS ctsRequired) const noexcept;
+
+  BAUD_ENUM ConvertUnsignedChartoBaudEnum(std::uint8_t code) const noexcept;
+  PARITY_ENUM ConvertUnsignedChartoParityEnum(std::uint8_t code) const noexcept;
+  STOP_ENUM ConvertUnsignedChartoStopEnum(std::uint8_t code) const noexcept;
+
+  // Fills the list with every known rate and selects rate (none when it is not among them).
+  void InsertAndSelectBaudrateinCombo(CComboBox& list, BAUD_ENUM rate);
+  // Removes the rates this driver's PLCs do not support; a removed selection leaves none.
+  void RemoveUnwantedBaudRates(CComboBox& list);
+  // The rate of the selected entry, or BAUD_NOT_SELECTED.
+  BAUD_ENUM GetBaudrateFromCombo(CComboBox& list) const;
+};

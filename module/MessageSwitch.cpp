@@ -1,0 +1,3 @@
+#include "module/MessageSwitch.h"
+
+std::uint8_t showMessages = 1;

@@ -1,0 +1,48 @@
+#include "module/StaticTexts.h"
+
+#include <array>
+#include <ranges>
+
+#include "gesnpx/exports.h"
+
+CString mfgName;
+CString modelName;
+CString protocolName;
+CString revisionSuffix;
+CString Plc_Name;
+CString shortName;
+CString helpFileName;
+CString versionLabel;
+
+namespace {
+
+struct StaticText {
+  CString* text;
+  CString (*value)();
+};
+
+// The order of building; the display name is composed from the four texts before it.
+constexpr std::array<StaticText, 8> kStaticTexts{{
+    {&mfgName, [] { return CString("GE"); }},
+    {&modelName, [] { return CString("Series 90-30"); }},
+    {&protocolName, [] { return CString("SNPX"); }},
+    {&revisionSuffix, [] { return CString(" - Rev A"); }},
+    {&Plc_Name, [] { return mfgName + " " + modelName + " " + protocolName + revisionSuffix; }},
+    {&shortName, [] { return CString("GE_SNP_X"); }},
+    {&helpFileName, [] { return CString("Tavin.hlp"); }},
+    {&versionLabel, [] { return CString("A"); }},
+}};
+
+}  // namespace
+
+void BuildStaticTexts() {
+  for (const StaticText& entry : kStaticTexts) {
+    *entry.text = entry.value();
+  }
+}
+
+void ReleaseStaticTexts() noexcept {
+  for (const StaticText& entry : std::views::reverse(kStaticTexts)) {
+    entry.text->Empty();
+  }
+}

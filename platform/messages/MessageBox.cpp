@@ -1,0 +1,37 @@
+#include "platform/messages/MessageBox.h"
+
+#include <cstdio>
+
+namespace {
+
+MessagePresenter* installed = nullptr;
+
+}  // namespace
+
+MessagePresenter::~MessagePresenter() = default;
+
+MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) noexcept {
+  MessagePresenter* previous = installed;
+  installed = presenter;
+  return previous;
+}
+
+int AfxMessageBox(LPCSTR text, UINT style, UINT help) {
+  const std::string_view message = text ? text : "";
+  if (installed) {
+    return installed->Present(message, style, help);
+  }
+  StderrPresenter fallback;
+  return fallback.Present(message, style, help);
+}
+
+int MessageRecorder::Present(std::string_view text, UINT style, UINT help) {
+  messages_.push_back({std::string(text), style, help});
+  return IDOK;
+}
+
+int StderrPresenter::Present(std::string_view text, UINT style, UINT help) {
+  std::fprintf(stderr, "message (style 0x%02x, help %u): %.*s\n", style, help,
+               static_cast<int>(text.size()), text.data());
+  return IDOK;
+}

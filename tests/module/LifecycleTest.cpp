@@ -1,0 +1,94 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "platform/extension/ExtensionModule.h"
+#include "platform/string/CString.h"
+#include "tests/support/LoadedDriver.h"
+
+namespace {
+
+#ifdef PLATFORM_KEEP_MODULES_MAPPED
+constexpr bool kFreedModulesStayMapped = true;
+#else
+constexpr bool kFreedModulesStayMapped = false;
+#endif
+
+bool DriverStillMapped() {
+  void* handle = dlopen(kDriverPath, RTLD_NOW | RTLD_NOLOAD);
+  if (handle) {
+    dlclose(handle);
+  }
+  return handle != nullptr;
+}
+
+class RefusedRegistration {
+ public:
+  RefusedRegistration() { AfxRefuseExtensionRegistration(true); }
+  ~RefusedRegistration() { AfxRefuseExtensionRegistration(false); }
+};
+
+TEST(LifecycleTest, LoadBuildsTheTextsAndUnloadReleasesThemAll) {
+  const long before = CString::LiveBlocks();
+  {
+    LoadedModule driver = LoadDriver();
+    EXPECT_STREQ(*driver.Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
+    EXPECT_EQ(driver.Data<CString>("Plc_Name")->GetLength(), 28);
+    EXPECT_EQ(CString::LiveBlocks(), before + 8) << "eight static texts";
+    EXPECT_EQ(AfxRegisteredModuleCount(), 1u);
+  }
+  EXPECT_EQ(CString::LiveBlocks(), before);
+  EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
+}
+
+TEST(LifecycleTest, ARefusedRegistrationFailsTheLoadAndReleasesEveryText) {
+  const long before = CString::LiveBlocks();
+  {
+    RefusedRegistration refused;
+    ModuleLoad load = LoadModule(kDriverPath);
+    EXPECT_FALSE(load.module.has_value());
+    EXPECT_EQ(load.error, "the module refused to attach");
+  }
+  EXPECT_EQ(CString::LiveBlocks(), before);
+  EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
+  if (!kFreedModulesStayMapped) {
+    EXPECT_FALSE(DriverStillMapped()) << "the refused library is closed again";
+  }
+}
+
+TEST(LifecycleTest, LoadsAgainAfterARefusalAndAfterAnUnload) {
+  {
+    RefusedRegistration refused;
+    ASSERT_FALSE(LoadModule(kDriverPath).module);
+  }
+  for (int round = 0; round < 3; ++round) {
+    LoadedModule driver = LoadDriver();
+    EXPECT_STREQ(*driver.Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
+    driver.Free();
+    if (!kFreedModulesStayMapped) {
+      EXPECT_FALSE(DriverStillMapped());
+    }
+  }
+}
+
+TEST(LifecycleTest, ThreadNotificationsChangeNothing) {
+  LoadedModule driver = LoadDriver();
+  auto entry = driver.Entry<ModuleEntryPoint>(kModuleEntryPointName);
+  ASSERT_NE(entry, nullptr);
+  const long blocks = CString::LiveBlocks();
+  EXPECT_TRUE(entry(nullptr, DLL_THREAD_ATTACH, nullptr));
+  EXPECT_TRUE(entry(nullptr, DLL_THREAD_DETACH, nullptr));
+  EXPECT_EQ(CString::LiveBlocks(), blocks);
+  EXPECT_STREQ(*driver.Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
+}
+
+TEST(LifecycleTest, ReportsWhyALibraryIsNotAModule) {
+  EXPECT_EQ(LoadModule("/nonexistent/libgesnpx.so").error, "no such file");
+  EXPECT_EQ(LoadModule(GESNPX_LIBRARY_DIR "/libkorrin.so").error,
+            "not a module: no entry point DllMain");
+  const ModuleLoad text = LoadModule(GESNPX_SOURCE_DIR "/CMakeLists.txt");
+  EXPECT_FALSE(text.module);
+  EXPECT_EQ(text.error.rfind("not a loadable library (", 0), 0u) << text.error;
+  EXPECT_EQ(LoadModule(REFUSING_MODULE_PATH).error, "the module refused to attach");
+}
+
+}  // namespace
