@@ -19,5 +19,13 @@ test: deps
 demo: build
 	@scripts/demo
 
+bench: deps
+	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DGESNPX_BENCH=ON -DGESNPX_TESTS=OFF
+	@cmake --build build-bench -j $(JOBS)
+	@scripts/run-benchmarks build-bench
+
+fuzz: deps
+	@scripts/run-fuzzers
+
 clean:
 	rm -rf build build-*

@@ -11,7 +11,10 @@ function(gesnpx_shared_library target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
-  target_link_options(${target} PRIVATE -Wl,-z,defs)
+  # clang leaves the sanitizer runtime to the executable, so a sanitized library has open ends.
+  if(NOT (GESNPX_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
+    target_link_options(${target} PRIVATE -Wl,-z,defs)
+  endif()
 endfunction()
 
 if(GESNPX_SANITIZE)
@@ -20,4 +23,9 @@ if(GESNPX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
   # Closing a library before the leak check would leave its leaks without a stack.
   add_compile_definitions(PLATFORM_KEEP_MODULES_MAPPED=1)
+endif()
+
+if(GESNPX_FUZZ)
+  # Coverage for the fuzzers in every library they reach.
+  add_compile_options(-fsanitize=fuzzer-no-link)
 endif()

@@ -1,7 +1,6 @@
 #include "module/StaticTexts.h"
 
 #include <array>
-#include <ranges>
 
 #include "gesnpx/exports.h"
 
@@ -42,7 +41,7 @@ void BuildStaticTexts() {
 }
 
 void ReleaseStaticTexts() noexcept {
-  for (const StaticText& entry : std::views::reverse(kStaticTexts)) {
-    entry.text->Empty();
+  for (auto entry = kStaticTexts.rbegin(); entry != kStaticTexts.rend(); ++entry) {
+    entry->text->Empty();
   }
 }

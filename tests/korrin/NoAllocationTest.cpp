@@ -4,7 +4,7 @@
 
 #include "korrin/CKorrin.h"
 #include "platform/string/CString.h"
-#include "tests/support/AllocationCounter.h"
+#include "instrumentation/AllocationCounter.h"
 
 namespace {
 

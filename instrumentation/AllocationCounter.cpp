@@ -1,4 +1,4 @@
-#include "tests/support/AllocationCounter.h"
+#include "instrumentation/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
