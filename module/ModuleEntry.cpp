@@ -1,5 +1,6 @@
 #include <span>
 
+#include "address/ScratchText.h"
 #include "gesnpx/exports.h"
 #include "module/MessageSwitch.h"
 #include "module/StaticTexts.h"
@@ -18,6 +19,7 @@ std::span<const Resource> ModuleResources() {
 BOOL Attach(HINSTANCE instance) {
   BuildStaticTexts();
   showMessages = 1;
+  ResetScratchText();
   if (!AfxInitExtensionModule(extensionModule, instance, ModuleResources())) {
     ReleaseStaticTexts();
     return FALSE;

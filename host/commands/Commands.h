@@ -5,6 +5,10 @@
 #include "host/Command.h"
 
 Command AddInfoCommand(CLI::App& app);
+Command AddAtrCommand(CLI::App& app);
+Command AddValidateCommand(CLI::App& app);
+Command AddRebuildCommand(CLI::App& app);
 
 // Every subcommand of plchost, in the order that --help lists them.
-inline constexpr std::array kCommands{&AddInfoCommand};
+inline constexpr std::array kCommands{&AddInfoCommand, &AddAtrCommand, &AddValidateCommand,
+                                      &AddRebuildCommand};

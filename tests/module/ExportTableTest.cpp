@@ -27,7 +27,19 @@ std::set<std::string> DefinedDynamicSymbols(const std::string& library) {
 
 TEST(ExportTableTest, OnlyTheExportsAndTheEntryPointAreVisible) {
   const std::set<std::string> expected{
-      "DllMain", "PlcDetails", "Plc_Mfg_Code", "Plc_Model_Code", "Plc_Name", "Plc_Protocol_code",
+      "CreateAtrFileWithDefaultAttributes",
+      "IsAtrFileExist",
+      "IsAtrFileMatchingWithPLCDll",
+      "DllMain",
+      "PlcDetails",
+      "Plc_Mfg_Code",
+      "Plc_Model_Code",
+      "Plc_Name",
+      "Plc_Protocol_code",
+      "ReBuildAddress",
+      "ReBuildAddressWithOutMsg",
+      "ValidatePlc",
+      "ValidatePlcWithOutMsg",
   };
   EXPECT_EQ(DefinedDynamicSymbols(kDriverPath), expected);
 }

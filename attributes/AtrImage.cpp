@@ -1,0 +1,86 @@
+#include "attributes/AtrImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "attributes/PlcAttributes.h"
+
+namespace {
+
+// Up to 8 characters, the rest of the field NUL.
+void PutText(const CString& text, std::uint8_t* field) noexcept {
+  const std::size_t length = std::min<std::size_t>(text.View().size(), atr::kTextFieldSize);
+  std::memcpy(field, text.GetString(), length);
+}
+
+// The characters before the first NUL, all 8 when there is none.
+CString TextOf(const std::uint8_t* field) {
+  const auto* chars = reinterpret_cast<const char*>(field);
+  return CString(chars, ::strnlen(chars, atr::kTextFieldSize));
+}
+
+}  // namespace
+
+AtrImage EncodeAtrImage(const CPlcAttributes& record, const CKorrin& codes) noexcept {
+  AtrImage image;
+  auto& bytes = image.bytes;
+  // The conversions run in this order, before anything else is looked at.
+  bytes[atr::kBaudRate] = codes.ConvertBaudrateEnumtoUnsignedChar(record.baudRate);
+  bytes[atr::kParity] = codes.ConvertParityEnumtoUnsignedChar(record.parity);
+  bytes[atr::kStopBits] = codes.ConvertStopEnumtoUnsignedChar(record.stopBits);
+  bytes[atr::kDataBits] = codes.ConvertDataEnumtoUnsignedChar(record.dataBits);
+  bytes[atr::kLineType] = codes.ConvertRS232EnumtoUnsignedChar(record.lineType);
+  bytes[atr::kCtsRequired] = codes.ConvertRequireCTSEnumtoUnsignedChar(record.ctsRequired);
+  bytes[atr::kRtsControl] = codes.ConvertControlRTSEnumtoUnsignedChar(record.rtsControl);
+
+  const std::size_t count = std::min<std::size_t>(record.idCount, atr::kMostIds);
+  const std::uint16_t length = atr::LengthWord(count);
+  bytes[atr::kMfgCode] = record.mfgCode;
+  bytes[atr::kModelCode] = record.modelCode;
+  bytes[atr::kProtocolCode] = record.protocolCode;
+  std::copy(record.reserved.begin(), record.reserved.end(), bytes.begin() + atr::kReserved);
+  bytes[atr::kLength] = static_cast<std::uint8_t>(length & 0xFF);
+  bytes[atr::kLength + 1] = static_cast<std::uint8_t>(length >> 8);
+  PutText(record.defaultId, &bytes[atr::kDefaultId]);
+  bytes[atr::kTimeout] = record.timeout;
+  bytes[atr::kPollTime] = record.pollTime;
+  bytes[atr::kIdCount] = static_cast<std::uint8_t>(count);
+  for (std::size_t index = 0; index < count; ++index) {
+    const std::size_t offset = atr::IdRecordOffset(index);
+    bytes[offset + atr::kIdSlot] = record.idIndex[index];
+    PutText(record.idText[index], &bytes[offset + atr::kIdText]);
+  }
+  image.size = atr::FileSize(count);
+  return image;
+}
+
+bool DecodeAtrImage(std::span<const std::uint8_t> bytes, const CKorrin& codes,
+                    CPlcAttributes& record) {
+  if (bytes.size() < atr::kHeaderSize) {
+    return false;
+  }
+  const std::size_t count = bytes[atr::kIdCount];
+  if (count > atr::kMostIds || bytes.size() < atr::FileSize(count)) {
+    return false;
+  }
+  // The texts are made first, so that running out of memory leaves the record as it was.
+  CString defaultId = TextOf(&bytes[atr::kDefaultId]);
+  std::array<CString, atr::kMostIds> texts;
+  for (std::size_t index = 0; index < count; ++index) {
+    texts[index] = TextOf(&bytes[atr::IdRecordOffset(index) + atr::kIdText]);
+  }
+
+  record.defaultId = std::move(defaultId);
+  record.idCount = static_cast<std::uint8_t>(count);
+  record.baudRate = codes.ConvertUnsignedChartoBaudEnum(bytes[atr::kBaudRate]);
+  record.parity = codes.ConvertUnsignedChartoParityEnum(bytes[atr::kParity]);
+  record.stopBits = codes.ConvertUnsignedChartoStopEnum(bytes[atr::kStopBits]);
+  record.timeout = bytes[atr::kTimeout];
+  record.pollTime = bytes[atr::kPollTime];
+  for (std::size_t index = 0; index < count; ++index) {
+    record.idIndex[index] = bytes[atr::IdRecordOffset(index) + atr::kIdSlot];
+    record.idText[index] = std::move(texts[index]);
+  }
+  return true;
+}

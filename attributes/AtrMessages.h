@@ -1,0 +1,8 @@
+#pragma once
+
+// The messages of the attributes file. They are shown whatever the address codec's message
+// switch says.
+inline constexpr const char* kAtrOpenFailed =
+    "Error M02_5:  Unable to open PLC attributes file (*.atr).";
+inline constexpr const char* kAtrSaveFailed =
+    "Error M03_7:  Unable to save PLC attributes file (*.atr).";

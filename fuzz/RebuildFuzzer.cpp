@@ -1,0 +1,73 @@
+// Any five bytes and bitAccess (the input's sixth to ninth bytes, little-endian): the rebuild
+// stays inside its twelve bytes and shows one message exactly when it fails. A rebuilt text
+// validates to the same address, the bytes in their compiled form: the bit of a word type
+// and a bit number beyond the word are folded into the number. The one exception is word
+// access to a bit that does not start a byte, which no parse compiles and the rebuild does not
+// look for: its text is refused.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "address/MemoryMap.h"
+#include "fuzz/AddressFuzzing.h"
+
+namespace {
+
+constexpr std::size_t kAddressBytes = 5;
+
+std::uint16_t Number(const CompiledAddress& given) {
+  const auto offset = static_cast<std::uint16_t>(given.offsetHigh << 8 | given.offsetLow);
+  return static_cast<std::uint16_t>(offset + (IsBitType(given.type) ? given.bit : 0) + 1);
+}
+
+// The address the record names, compiled as a parse compiles it.
+CompiledAddress Compiled(const CompiledAddress& given) {
+  const bool bitType = IsBitType(given.type);
+  const std::uint16_t number = Number(given);
+  const auto bit = static_cast<std::uint8_t>((number - 1) % 16);
+  const auto compiledOffset = static_cast<std::uint16_t>(number - 1 - (bitType ? bit : 0));
+  return {given.id, given.type, static_cast<std::uint8_t>(compiledOffset >> 8),
+          static_cast<std::uint8_t>(compiledOffset & 0xFF), bit};
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  Driver();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < kAddressBytes) {
+    return 0;
+  }
+  AddressDriver& driver = Driver();
+  CompiledAddress given{data[0], data[1], data[2], data[3], data[4]};
+  std::uint32_t bitAccess = 0;
+  std::memcpy(&bitAccess, data + kAddressBytes, std::min(size - kAddressBytes, sizeof bitAccess));
+  const AddressRecord record{&given, 0, bitAccess, 0, {}, {}};
+  driver.messages.Clear();
+
+  GuardedText text;
+  const bool rebuilt = driver.rebuild(&record, text.Out(), 0);
+  Require(text.Intact());
+  Require(driver.messages.Messages().size() == (rebuilt ? 0u : 1u));
+  if (!rebuilt) {
+    return 0;
+  }
+
+  AddressRecord again{};
+  const bool wordAccess = IsBitType(given.type) && bitAccess == 0;
+  if (wordAccess && Number(given) % 8 != 1) {
+    Require(!Validate(again, text.Out()) && again.compiled == nullptr);
+    return 0;
+  }
+  Require(Validate(again, text.Out()));
+  Require(SameAddress(*again.compiled, Compiled(given)));
+  Require(again.bitAccess == (IsBitType(given.type) && !wordAccess ? 1u : 0u));
+  Require(again.typeClass == (IsGeneralMemoryType(given.type) ? 0u : 1u));
+  delete again.compiled;
+  return 0;
+}

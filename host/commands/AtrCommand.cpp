@@ -1,0 +1,251 @@
+// plchost atr: the attributes file exports, and the host's own decoding of a file.
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "attributes/AtrFormat.h"
+#include "gesnpx/exports.h"
+#include "host/MessagesJson.h"
+#include "host/ModuleSession.h"
+#include "host/commands/Commands.h"
+#include "platform/file/CFile.h"
+#include "platform/messages/MessageBox.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+struct AtrArguments {
+  std::string file;
+  bool json = false;
+};
+
+constexpr std::size_t kNameColumn = 14;
+
+void PrintLine(const std::string& name, const std::string& value) {
+  std::cout << name << std::string(kNameColumn - std::min(name.size(), kNameColumn - 1), ' ')
+            << value << '\n';
+}
+
+int ExitFor(bool result) {
+  return result ? kExitTrue : kExitFalse;
+}
+
+int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
+  std::optional<LoadedModule> module = OpenModule(options.modulePath);
+  if (!module) {
+    return kExitUsage;
+  }
+  const auto create =
+      RequireFunction<AtrFileFunction>(*module, "CreateAtrFileWithDefaultAttributes");
+  MessageRecorder recorder;
+  bool result = false;
+  {
+    ScopedMessagePresenter presenter(recorder);
+    result = create(CString(arguments.file.c_str()));
+  }
+  if (arguments.json) {
+    std::cout << Json{{"result", result}, {"messages", MessagesJson(recorder.Messages())}}.dump()
+              << '\n';
+  } else {
+    PrintLine("result", result ? "true" : "false");
+    for (const ShownMessage& message : recorder.Messages()) {
+      std::array<char, 32> style{};
+      std::snprintf(style.data(), style.size(), " (style 0x%02x, help %u)", message.style,
+                    message.help);
+      PrintLine("message", message.text + style.data());
+    }
+  }
+  return ExitFor(result);
+}
+
+int RunCheck(const HostOptions& options, const AtrArguments& arguments) {
+  std::optional<LoadedModule> module = OpenModule(options.modulePath);
+  if (!module) {
+    return kExitUsage;
+  }
+  const CString path(arguments.file.c_str());
+  const bool exists = RequireFunction<AtrFileFunction>(*module, "IsAtrFileExist")(path);
+  const bool matches =
+      RequireFunction<AtrFileFunction>(*module, "IsAtrFileMatchingWithPLCDll")(path);
+  if (arguments.json) {
+    std::cout << Json{{"exists", exists}, {"matches", matches}}.dump() << '\n';
+  } else {
+    PrintLine("exists", exists ? "true" : "false");
+    PrintLine("matches", matches ? "true" : "false");
+  }
+  return ExitFor(exists && matches);
+}
+
+// How the host shows each field of the header.
+enum class FieldKind { kByte, kWord, kBytes, kText };
+
+struct HeaderField {
+  const char* name;  // the record's field it belongs to
+  std::size_t offset;
+  FieldKind kind;
+};
+
+constexpr std::array<HeaderField, 16> kHeaderFields{{
+    {"mfgCode", atr::kMfgCode, FieldKind::kByte},
+    {"modelCode", atr::kModelCode, FieldKind::kByte},
+    {"protocolCode", atr::kProtocolCode, FieldKind::kByte},
+    {"reserved", atr::kReserved, FieldKind::kBytes},
+    {"length", atr::kLength, FieldKind::kWord},
+    {"defaultId", atr::kDefaultId, FieldKind::kText},
+    {"baudRate", atr::kBaudRate, FieldKind::kByte},
+    {"parity", atr::kParity, FieldKind::kByte},
+    {"dataBits", atr::kDataBits, FieldKind::kByte},
+    {"stopBits", atr::kStopBits, FieldKind::kByte},
+    {"lineType", atr::kLineType, FieldKind::kByte},
+    {"rtsControl", atr::kRtsControl, FieldKind::kByte},
+    {"ctsRequired", atr::kCtsRequired, FieldKind::kByte},
+    {"timeout", atr::kTimeout, FieldKind::kByte},
+    {"pollTime", atr::kPollTime, FieldKind::kByte},
+    {"idCount", atr::kIdCount, FieldKind::kByte},
+}};
+
+// A text field as the module reads it: the characters before the first NUL. Each 8-bit
+// character becomes the Unicode character of the same number, so that JSON can carry it.
+std::string TextOf(std::span<const std::uint8_t> field) {
+  std::string text;
+  for (const std::uint8_t character : field.first(atr::kTextFieldSize)) {
+    if (character == 0) {
+      break;
+    }
+    if (character < 0x80) {
+      text += static_cast<char>(character);
+    } else {
+      text += static_cast<char>(0xC0 | (character >> 6));
+      text += static_cast<char>(0x80 | (character & 0x3F));
+    }
+  }
+  return text;
+}
+
+Json FieldValue(std::span<const std::uint8_t> file, const HeaderField& field) {
+  switch (field.kind) {
+    case FieldKind::kByte:
+      return file[field.offset];
+    case FieldKind::kWord:
+      return file[field.offset] | (file[field.offset + 1] << 8);
+    case FieldKind::kBytes: {
+      const auto bytes = file.subspan(field.offset, atr::kReservedSize);
+      return Json(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    }
+    case FieldKind::kText:
+      return TextOf(file.subspan(field.offset));
+  }
+  return nullptr;
+}
+
+// The file field by field, or nothing when it is shorter than its header or its ID records,
+// or announces more ID records than the format allows.
+std::optional<Json> Decode(std::span<const std::uint8_t> file) {
+  if (file.size() < atr::kHeaderSize) {
+    return std::nullopt;
+  }
+  const std::size_t count = file[atr::kIdCount];
+  if (count > atr::kMostIds || file.size() < atr::FileSize(count)) {
+    return std::nullopt;
+  }
+  Json decoded = Json::object();
+  for (const HeaderField& field : kHeaderFields) {
+    decoded[field.name] = FieldValue(file, field);
+  }
+  Json slots = Json::array();
+  Json texts = Json::array();
+  for (std::size_t index = 0; index < count; ++index) {
+    const auto record = file.subspan(atr::IdRecordOffset(index), atr::kIdRecordSize);
+    slots.push_back(record[atr::kIdSlot]);
+    texts.push_back(TextOf(record.subspan(atr::kIdText)));
+  }
+  decoded["idIndex"] = std::move(slots);
+  decoded["idText"] = std::move(texts);
+  return decoded;
+}
+
+void PrintDecoded(const Json& decoded) {
+  for (const HeaderField& field : kHeaderFields) {
+    const Json& value = decoded[field.name];
+    if (field.kind == FieldKind::kBytes) {
+      std::string bytes;
+      for (const Json& byte : value) {
+        bytes += (bytes.empty() ? "" : " ") + byte.dump();
+      }
+      PrintLine(field.name, bytes);
+    } else {
+      PrintLine(field.name, value.dump());
+    }
+  }
+  for (std::size_t index = 0; index < decoded["idIndex"].size(); ++index) {
+    PrintLine("id " + std::to_string(index),
+              "slot " + decoded["idIndex"][index].dump() + "  " + decoded["idText"][index].dump());
+  }
+}
+
+int RunShow(const HostOptions&, const AtrArguments& arguments) {
+  std::array<std::uint8_t, atr::kLongestFile> bytes{};
+  std::optional<UINT> size;
+  CFile file;
+  if (file.Open(arguments.file.c_str(), CFile::modeRead)) {
+    size = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  }
+  if (!size) {
+    std::cerr << "plchost: cannot read " << arguments.file << '\n';
+    return kExitFalse;
+  }
+  const std::optional<Json> decoded = Decode({bytes.data(), *size});
+  if (!decoded) {
+    std::cerr << "plchost: " << arguments.file << " is not a complete attributes file\n";
+    return kExitFalse;
+  }
+  if (arguments.json) {
+    std::cout << decoded->dump() << '\n';
+  } else {
+    PrintDecoded(*decoded);
+  }
+  return kExitTrue;
+}
+
+struct AtrAction {
+  const char* name;
+  const char* description;
+  int (*run)(const HostOptions&, const AtrArguments&);
+};
+
+constexpr std::array<AtrAction, 3> kActions{{
+    {"create", "Write the default attributes file at FILE", &RunCreate},
+    {"check", "Tell whether FILE exists and belongs to this driver", &RunCheck},
+    {"show", "Decode FILE field by field, with its ID records", &RunShow},
+}};
+
+}  // namespace
+
+Command AddAtrCommand(CLI::App& app) {
+  CLI::App* parser = app.add_subcommand("atr", "Test, create and show attributes files (.atr)");
+  parser->require_subcommand(1);
+  auto arguments = std::make_shared<AtrArguments>();
+  std::array<CLI::App*, kActions.size()> actions{};
+  for (std::size_t index = 0; index < kActions.size(); ++index) {
+    CLI::App* action = parser->add_subcommand(kActions[index].name, kActions[index].description);
+    action->add_option("FILE", arguments->file, "Path of the attributes file")->required();
+    action->add_flag("--json", arguments->json, "Print one JSON object");
+    actions[index] = action;
+  }
+  return {parser, [arguments, actions](const HostOptions& options) {
+            for (std::size_t index = 0; index < kActions.size(); ++index) {
+              if (actions[index]->parsed()) {
+                return kActions[index].run(options, *arguments);
+              }
+            }
+            return kExitUsage;
+          }};
+}

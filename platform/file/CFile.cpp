@@ -1,0 +1,70 @@
+#include "platform/file/CFile.h"
+
+#include <fcntl.h>
+
+#include <array>
+
+#include "platform/file/Descriptor.h"
+#include "platform/file/FileSystem.h"
+
+namespace {
+
+struct OpenMode {
+  UINT flags;
+  int system;
+};
+
+// The modes the module opens files with, and the system's flags for each.
+constexpr std::array<OpenMode, 2> kOpenModes{{
+    {CFile::modeRead, O_RDONLY},
+    {CFile::modeCreate | CFile::modeWrite, O_WRONLY | O_CREAT | O_TRUNC},
+}};
+
+constexpr mode_t kNewFileMode = 0666;  // less the process's umask
+
+}  // namespace
+
+CFile::~CFile() {
+  CloseDescriptor(descriptor_);
+}
+
+bool CFile::Open(LPCSTR path, UINT openFlags) noexcept {
+  if (IsOpen() || !path) {
+    return false;
+  }
+  for (const OpenMode& mode : kOpenModes) {
+    if (mode.flags != openFlags) {
+      continue;
+    }
+    Descriptor opened(CurrentFileSystem().OpenAt(AT_FDCWD, path, mode.system | O_CLOEXEC | O_NOCTTY,
+                                                 kNewFileMode));
+    struct stat status {};
+    if (!opened.IsOpen() || CurrentFileSystem().Fstat(opened.Get(), &status) != 0 ||
+        S_ISDIR(status.st_mode)) {
+      return false;
+    }
+    descriptor_ = opened.Release();
+    return true;
+  }
+  return false;
+}
+
+std::optional<UINT> CFile::Read(void* buffer, UINT count) noexcept {
+  const std::optional<std::size_t> got = ReadAll(descriptor_, buffer, count);
+  if (!got) {
+    return std::nullopt;
+  }
+  return static_cast<UINT>(*got);
+}
+
+bool CFile::Write(const void* buffer, UINT count) noexcept {
+  return WriteAll(descriptor_, buffer, count);
+}
+
+bool CFile::Flush() noexcept {
+  return CurrentFileSystem().Fsync(descriptor_) == 0;
+}
+
+bool CFile::Close() noexcept {
+  return CloseDescriptor(descriptor_);
+}

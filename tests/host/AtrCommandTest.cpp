@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+
+#include "tests/support/AtrFiles.h"
+#include "tests/support/LoadedDriver.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+CommandResult Atr(const std::string& arguments) {
+  return RunCommand(PlchostPath() + " atr " + arguments);
+}
+
+TEST(AtrCommandTest, CreateWritesTheDefaultFile) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const CommandResult run = Atr("create " + path + " --json");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "{\"result\":true,\"messages\":[]}\n");
+  EXPECT_EQ(ReadBytes(path), DefaultAtrFile());
+}
+
+TEST(AtrCommandTest, CreateReportsTheMessagesItShowed) {
+  const CommandResult json = Atr("create '' --json");
+  EXPECT_EQ(json.status, 1);
+  EXPECT_EQ(Json::parse(json.output),
+            (Json{{"result", false},
+                  {"messages", Json::array({{{"text",
+                                              "Error M03_7:  Unable to save PLC attributes file "
+                                              "(*.atr)."},
+                                             {"style", 0x30},
+                                             {"help", 0}}})}}));
+  const CommandResult readable = Atr("create ''");
+  EXPECT_EQ(readable.status, 1);
+  EXPECT_EQ(readable.output,
+            "result        false\n"
+            "message       Error M03_7:  Unable to save PLC attributes file (*.atr). (style 0x30, "
+            "help 0)\n");
+}
+
+struct CheckCase {
+  const char* name;
+  std::optional<Bytes> bytes;  // nothing: no file
+  std::string json;
+  int status;
+  friend void PrintTo(const CheckCase& check, std::ostream* out) { *out << check.name; }
+};
+
+class AtrCheckTest : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(AtrCheckTest, ReportsBothTests) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("file.atr");
+  if (GetParam().bytes) {
+    WriteBytes(path, *GetParam().bytes);
+  }
+  const CommandResult run = Atr("check " + path + " --json");
+  EXPECT_EQ(run.status, GetParam().status) << run.errors;
+  EXPECT_EQ(run.output, GetParam().json + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, AtrCheckTest,
+    testing::Values(CheckCase{"Missing", std::nullopt, R"({"exists":false,"matches":false})", 1},
+                    CheckCase{"Foreign", Bytes{3, 4}, R"({"exists":true,"matches":false})", 1},
+                    CheckCase{"Default", DefaultAtrFile(), R"({"exists":true,"matches":true})", 0}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+
+TEST(AtrCommandTest, CheckPrintsReadably) {
+  ScratchFolder folder;
+  const CommandResult run = Atr("check " + folder.Path("missing.atr"));
+  EXPECT_EQ(run.output, "exists        false\nmatches       false\n");
+}
+
+// A file with one ID, a default ID of eight characters and foreign bytes where Read looks not.
+Bytes ShownFile() {
+  Bytes file = AtrFileWithIds(1);
+  file[0] = 7;
+  file[3] = 1;
+  file[42] = 4;
+  file[43] = 2;
+  file[50] = 12;
+  const std::string defaultId = "PLC\xE9XYZW";
+  std::copy(defaultId.begin(), defaultId.end(), file.begin() + 34);
+  return file;
+}
+
+TEST(AtrCommandTest, ShowDecodesEveryFieldAsJson) {
+  ScratchFolder folder;
+  WriteBytes(folder.Path("file.atr"), ShownFile());
+  const CommandResult run = Atr("show " + folder.Path("file.atr") + " --json");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  Json reserved = Json::array();
+  for (int index = 0; index < 29; ++index) {
+    reserved.push_back(index == 0 ? 1 : 0);
+  }
+  const Json expected{
+      {"mfgCode", 7},
+      {"modelCode", 4},
+      {"protocolCode", 0},
+      {"reserved", reserved},
+      {"length", 29},
+      {"defaultId", "PLC\u00e9XYZW"},
+      {"baudRate", 4},
+      {"parity", 2},
+      {"dataBits", 1},
+      {"stopBits", 0},
+      {"lineType", 0},
+      {"rtsControl", 0},
+      {"ctsRequired", 0},
+      {"timeout", 30},
+      {"pollTime", 12},
+      {"idCount", 1},
+      {"idIndex", Json::array({1})},
+      {"idText", Json::array({"IDA"})},
+  };
+  EXPECT_EQ(Json::parse(run.output), expected);
+}
+
+TEST(AtrCommandTest, ShowPrintsEveryFieldReadably) {
+  ScratchFolder folder;
+  WriteBytes(folder.Path("file.atr"), AtrFileWithIds(2));
+  const CommandResult run = Atr("show " + folder.Path("file.atr"));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "mfgCode       2\n"
+            "modelCode     4\n"
+            "protocolCode  0\n"
+            "reserved      0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
+            "length        38\n"
+            "defaultId     \"\"\n"
+            "baudRate      3\n"
+            "parity        0\n"
+            "dataBits      1\n"
+            "stopBits      0\n"
+            "lineType      0\n"
+            "rtsControl    0\n"
+            "ctsRequired   0\n"
+            "timeout       30\n"
+            "pollTime      0\n"
+            "idCount       2\n"
+            "id 0          slot 1  \"IDA\"\n"
+            "id 1          slot 2  \"IDB\"\n");
+}
+
+TEST(AtrCommandTest, ShowRefusesWhatItCannotDecode) {
+  ScratchFolder folder;
+  const std::string missing = folder.Path("missing.atr");
+  const CommandResult unread = Atr("show " + missing);
+  EXPECT_EQ(unread.status, 1);
+  EXPECT_EQ(unread.errors, "plchost: cannot read " + missing + "\n");
+
+  const std::string shortFile = folder.Path("short.atr");
+  Bytes file = AtrFileWithIds(2);
+  file.pop_back();
+  WriteBytes(shortFile, file);
+  const CommandResult incomplete = Atr("show " + shortFile + " --json");
+  EXPECT_EQ(incomplete.status, 1);
+  EXPECT_EQ(incomplete.output, "");
+  EXPECT_EQ(incomplete.errors, "plchost: " + shortFile + " is not a complete attributes file\n");
+}
+
+TEST(AtrCommandTest, UsageAndLoadErrorsExitWithTwo) {
+  for (const char* arguments : {"", "show", "create", "check --bogus x", "frob x"}) {
+    EXPECT_EQ(Atr(arguments).status, 2) << arguments;
+  }
+  for (const char* action : {"create", "check"}) {
+    const CommandResult run =
+        RunCommand(PlchostPath() + " --module /nonexistent/libgesnpx.so atr " + action + " x.atr");
+    EXPECT_EQ(run.status, 2) << action;
+    EXPECT_EQ(run.output, "");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/RunCommand.h"
+
+namespace {
+
+using nlohmann::json;
+
+TEST(RebuildCommandTest, RebuildsTheGivenBytesAsJson) {
+  const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 3 3 0 16 0 0");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            R"({"compiled":[3,3,0,16,0],"bitAccess":0,"result":true,"text":"3-%M0017*",)"
+            R"("messages":[]})"
+            "\n");
+}
+
+TEST(RebuildCommandTest, BitAccessIsOneByDefault) {
+  const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 3 3 0 16 0");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(json::parse(run.output)["text"], "3-%M0017");
+}
+
+TEST(RebuildCommandTest, ReadsLinesOfNumbersAndKeepsWhatAFailedRebuildWrote) {
+  const CommandResult run =
+      RunCommand(PlchostPath() + " rebuild", "255 9 0 99 3\r\n255 4 0 240 15 0\n3 12 0 0 0\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "255 9 0 99 3      bitAccess 1   true  '%R0100'\n"
+            "255 4 0 240 15    bitAccess 0   false '%T'  message: Error T02_3:  Invalid Address "
+            "(style 0x30, help 0)\n"
+            "3 12 0 0 0        bitAccess 1   false '3-'  message: Error T02_2:  Invalid Address "
+            "type (style 0x30, help 0)\n");
+}
+
+TEST(RebuildCommandTest, SilentShowsNothing) {
+  const CommandResult run = RunCommand(PlchostPath() + " rebuild --json --silent 17 0 0 0 0");
+  EXPECT_EQ(run.status, 1);
+  const json line = json::parse(run.output);
+  EXPECT_EQ(line["result"], false);
+  EXPECT_EQ(line["text"], "");
+  EXPECT_EQ(line["messages"], json::array());
+}
+
+struct BadInput {
+  const char* arguments;
+  const char* input;
+  const char* error;
+  friend void PrintTo(const BadInput& bad, std::ostream* out) {
+    *out << '"' << bad.arguments << "\" \"" << bad.input << '"';
+  }
+};
+
+class RebuildUsageTest : public testing::TestWithParam<BadInput> {};
+
+TEST_P(RebuildUsageTest, RefusesAnythingButFiveBytesAndABitAccess) {
+  const CommandResult run =
+      RunCommand(PlchostPath() + " rebuild " + GetParam().arguments, GetParam().input);
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, RebuildUsageTest,
+    testing::Values(
+        BadInput{"1 2 3", "",
+                 "plchost: rebuild: expected five bytes (0 to 255) and an optional bitAccess\n"},
+        BadInput{"255 9 0 0 256", "",
+                 "plchost: rebuild: expected five bytes (0 to 255) and an optional bitAccess\n"},
+        BadInput{"255 9 0 0 0 -1", "",
+                 "plchost: rebuild: expected five bytes (0 to 255) and an optional bitAccess\n"},
+        BadInput{"", "255 9 0 0 0\n255 9 0 0 x\n",
+                 "plchost: rebuild: line 2: expected five bytes (0 to 255) and an optional "
+                 "bitAccess\n"},
+        BadInput{"", "255 9 0 0 0 1 1\n",
+                 "plchost: rebuild: line 1: expected five bytes (0 to 255) and an optional "
+                 "bitAccess\n"}));
+
+}  // namespace

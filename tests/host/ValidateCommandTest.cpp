@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/LoadedDriver.h"
+#include "tests/support/RunCommand.h"
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<std::string> Lines(const std::string& output) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    lines.push_back(output.substr(start, end - start));
+  }
+  EXPECT_EQ(start, output.size()) << "every line ends with a newline";
+  return lines;
+}
+
+std::vector<json> JsonLines(const std::string& output) {
+  std::vector<json> lines;
+  for (const std::string& line : Lines(output)) {
+    lines.push_back(json::parse(line));
+  }
+  return lines;
+}
+
+json Message(const char* text) {
+  return {{"text", text}, {"style", 48}, {"help", 0}};
+}
+
+TEST(ValidateCommandTest, ReportsTheFilledRecordAndItsCanonicalText) {
+  const CommandResult run = RunCommand(PlchostPath() + " validate --json 3-%m0017* 100r");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            R"({"text":"3-%m0017*","result":true,"filled":true,"compiled":[3,3,0,16,0],)"
+            R"("typeClass":0,"bitAccess":0,"resolved":1,"canonical":"3-%M0017*","messages":[]})");
+  const json second = json::parse(lines[1]);
+  EXPECT_EQ(second["compiled"], json({255, 9, 0, 99, 3}));
+  EXPECT_EQ(second["canonical"], "%R0100");
+}
+
+TEST(ValidateCommandTest, ARejectedTextHasNullFieldsAndItsMessage) {
+  const CommandResult run = RunCommand(PlchostPath() + " validate --json %R0001 %X0001");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<std::string> lines = Lines(run.output);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1],
+            R"({"text":"%X0001","result":false,"filled":false,"compiled":null,"typeClass":null,)"
+            R"("bitAccess":null,"resolved":null,"canonical":null,"messages":[{"text":)"
+            R"("Error T02_2:  Invalid Address Type","style":48,"help":0}]})");
+}
+
+TEST(ValidateCommandTest, ReadsOneTextPerLineAndDropsATrailingCarriageReturn) {
+  const CommandResult run =
+      RunCommand(PlchostPath() + " validate --json", "%R0001\r\n17-%R0001\n\n%i1\n%\xe9");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<json> lines = JsonLines(run.output);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0]["text"], "%R0001");
+  EXPECT_EQ(lines[0]["result"], true);
+  EXPECT_EQ(lines[1]["messages"],
+            json::array({Message("Error T02_3:  Invalid Address  (Error in ID).")}));
+  EXPECT_EQ(lines[2]["text"], "");
+  EXPECT_EQ(lines[2]["messages"], json::array({Message("Error T02_3:  Invalid Address")}));
+  EXPECT_EQ(lines[3]["canonical"], "%I0001");
+  EXPECT_EQ(lines[4]["text"], "%\u00e9") << "8-bit characters as their Unicode namesakes";
+  EXPECT_EQ(lines[4]["messages"], json::array({Message("Error T02_2:  Invalid Address Type")}));
+}
+
+struct CheckOption {
+  const char* options;
+  bool result;
+  friend void PrintTo(const CheckOption& check, std::ostream* out) { *out << check.options; }
+};
+
+class ValidateCheckTest : public testing::TestWithParam<CheckOption> {};
+
+TEST_P(ValidateCheckTest, AFailedCheckFillsTheRecordAndShowsNothing) {
+  const CommandResult run =
+      RunCommand(PlchostPath() + " validate --json " + GetParam().options + " %I0009*");
+  EXPECT_EQ(run.status, GetParam().result ? 0 : 1) << run.errors;
+  const std::vector<json> lines = JsonLines(run.output);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]["result"], GetParam().result);
+  EXPECT_EQ(lines[0]["filled"], true);
+  EXPECT_EQ(lines[0]["typeClass"], 1);
+  EXPECT_EQ(lines[0]["messages"], json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, ValidateCheckTest,
+                         testing::Values(CheckOption{"--check-class 1", true},
+                                         CheckOption{"--check-class 0", false},
+                                         CheckOption{"--check-size bit", true},
+                                         CheckOption{"--check-size word", false},
+                                         CheckOption{"--check-class 1 --check-size word", false}));
+
+TEST(ValidateCommandTest, SilentShowsNoMessageButStillFails) {
+  const CommandResult run = RunCommand(PlchostPath() + " validate --json --silent %X0001 %R1");
+  EXPECT_EQ(run.status, 1);
+  const std::vector<json> lines = JsonLines(run.output);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["result"], false);
+  EXPECT_EQ(lines[0]["messages"], json::array());
+  EXPECT_EQ(lines[1]["canonical"], "%R0001");
+}
+
+TEST(ValidateCommandTest, PrintsOneReadableLinePerText) {
+  const CommandResult run = RunCommand(PlchostPath() + " validate 3-%R0100 %X0001");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            "'3-%R0100'     true   compiled 3 9 0 99 3       typeClass 0  bitAccess 0  resolved "
+            "1  canonical '3-%R0100'\n"
+            "'%X0001'       false  message: Error T02_2:  Invalid Address Type (style 0x30, help "
+            "0)\n");
+}
+
+TEST(ValidateCommandTest, UsageAndLoadErrorsExitWithTwo) {
+  EXPECT_EQ(RunCommand(PlchostPath() + " validate --check-size byte %R1").status, 2);
+  EXPECT_EQ(RunCommand(PlchostPath() + " validate --check-class x %R1").status, 2);
+  const CommandResult load = RunCommand(PlchostPath() + " --module /nonexistent validate %R1");
+  EXPECT_EQ(load.status, 2);
+  EXPECT_EQ(load.output, "");
+}
+
+}  // namespace

@@ -1,0 +1,171 @@
+#include "platform/file/CFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <optional>
+
+#include "tests/support/FaultyFileSystem.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+const Bytes kContent{'G', 'E', 0, 4, 0xFF, 'x'};
+
+struct OpenCase {
+  const char* name;
+  bool existing;  // the file is there before the open, holding kContent
+  UINT flags;
+  bool opens;
+  std::optional<std::size_t> sizeAfter;  // nothing: no file there after the open
+  friend void PrintTo(const OpenCase& open, std::ostream* out) { *out << open.name; }
+};
+
+class CFileOpenTest : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(CFileOpenTest, OpensOnlyInTheModesOfTheModule) {
+  const OpenCase& open = GetParam();
+  ScratchFolder folder;
+  const std::string path = folder.Path("file.atr");
+  if (open.existing) {
+    WriteBytes(path, kContent);
+  }
+  CFile file;
+  EXPECT_EQ(file.Open(path.c_str(), open.flags), open.opens);
+  EXPECT_EQ(file.IsOpen(), open.opens);
+  EXPECT_EQ(file.Close(), true);
+  if (open.sizeAfter) {
+    EXPECT_EQ(ReadBytes(path).size(), *open.sizeAfter);
+  } else {
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, CFileOpenTest,
+    testing::Values(OpenCase{"ReadExisting", true, CFile::modeRead, true, kContent.size()},
+                    OpenCase{"ReadMissing", false, CFile::modeRead, false, std::nullopt},
+                    OpenCase{"CreateMissing", false, CFile::modeCreate | CFile::modeWrite, true, 0},
+                    OpenCase{"CreateTruncates", true, CFile::modeCreate | CFile::modeWrite, true,
+                             0},
+                    OpenCase{"WriteAlone", true, CFile::modeWrite, false, kContent.size()},
+                    OpenCase{"CreateAlone", false, CFile::modeCreate, false, std::nullopt},
+                    OpenCase{"ReadWrite", true, 0x0002, false, kContent.size()}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+TEST(CFileTest, AFolderDoesNotOpenForReading) {
+  ScratchFolder folder;
+  CFile file;
+  EXPECT_FALSE(file.Open(folder.Root().c_str(), CFile::modeRead));
+  EXPECT_FALSE(file.IsOpen());
+}
+
+TEST(CFileTest, OpensOneFileAtATime) {
+  ScratchFolder folder;
+  WriteBytes(folder.Path("first"), kContent);
+  WriteBytes(folder.Path("second"), {});
+  CFile file;
+  ASSERT_TRUE(file.Open(folder.Path("first").c_str(), CFile::modeRead));
+  EXPECT_FALSE(file.Open(folder.Path("second").c_str(), CFile::modeRead));
+  Bytes read(8);
+  EXPECT_EQ(file.Read(read.data(), 8), kContent.size()) << "still the first file";
+}
+
+TEST(CFileTest, ReadsUpToTheCountAndFewerWhereTheFileEnds) {
+  ScratchFolder folder;
+  WriteBytes(folder.Path("file"), kContent);
+  CFile file;
+  ASSERT_TRUE(file.Open(folder.Path("file").c_str(), CFile::modeRead));
+  Bytes read(4);
+  EXPECT_EQ(file.Read(read.data(), 4), 4u);
+  EXPECT_EQ(read, Bytes(kContent.begin(), kContent.begin() + 4));
+  EXPECT_EQ(file.Read(read.data(), 4), 2u);
+  EXPECT_EQ(file.Read(read.data(), 4), 0u);
+}
+
+TEST(CFileTest, WritesEveryByteThoughTheSystemTakesFewAtATime) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("file");
+  FaultyFileSystem system;
+  system.LimitWrites(4);
+  {
+    ScopedFileSystem installed(system);
+    CFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+    EXPECT_TRUE(file.Write(kContent.data(), static_cast<UINT>(kContent.size())));
+    EXPECT_TRUE(file.Flush());
+    EXPECT_TRUE(file.Close());
+  }
+  EXPECT_EQ(system.Calls(FileStep::kWrite), 2);
+  EXPECT_EQ(ReadBytes(path), kContent);
+}
+
+TEST(CFileTest, CreatesFilesWithTheUsualPermissions) {
+  ScratchFolder folder;
+  const mode_t previous = ::umask(022);
+  CFile file;
+  const bool opened = file.Open(folder.Path("file").c_str(), CFile::modeCreate | CFile::modeWrite);
+  ::umask(previous);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(std::filesystem::status(folder.Path("file")).permissions(),
+            std::filesystem::perms(0644));
+}
+
+TEST(CFileTest, ClosesAFileStillOpenWhenDestroyed) {
+  ScratchFolder folder;
+  WriteBytes(folder.Path("file"), kContent);
+  FaultyFileSystem system;
+  ScopedFileSystem installed(system);
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(folder.Path("file").c_str(), CFile::modeRead));
+    EXPECT_EQ(system.Calls(FileStep::kClose), 0);
+  }
+  EXPECT_EQ(system.Calls(FileStep::kClose), 1);
+}
+
+TEST(CFileTest, AClosedFileNeitherReadsNorWrites) {
+  CFile file;
+  Bytes buffer(4);
+  EXPECT_EQ(file.Read(buffer.data(), 4), std::nullopt);
+  EXPECT_FALSE(file.Write(buffer.data(), 4));
+  EXPECT_FALSE(file.Flush());
+  EXPECT_TRUE(file.Close()) << "nothing to close";
+}
+
+TEST(CFileTest, AReadErrorIsAResult) {
+  ScratchFolder folder;
+  WriteBytes(folder.Path("file"), kContent);
+  FaultyFileSystem system(FileStep::kRead, 1);
+  ScopedFileSystem installed(system);
+  CFile file;
+  ASSERT_TRUE(file.Open(folder.Path("file").c_str(), CFile::modeRead));
+  Bytes buffer(4);
+  EXPECT_EQ(file.Read(buffer.data(), 4), std::nullopt);
+}
+
+class CFileWriteFaultTest : public testing::TestWithParam<FileStep> {};
+
+TEST_P(CFileWriteFaultTest, IsAFalseResult) {
+  ScratchFolder folder;
+  FaultyFileSystem system(GetParam(), 1);
+  ScopedFileSystem installed(system);
+  CFile file;
+  ASSERT_TRUE(file.Open(folder.Path("file").c_str(), CFile::modeCreate | CFile::modeWrite));
+  const bool written = file.Write(kContent.data(), static_cast<UINT>(kContent.size()));
+  const bool flushed = file.Flush();
+  const bool closed = file.Close();
+  EXPECT_EQ(written, GetParam() != FileStep::kWrite);
+  EXPECT_EQ(flushed, GetParam() != FileStep::kFlush);
+  EXPECT_EQ(closed, GetParam() != FileStep::kClose);
+  EXPECT_FALSE(file.IsOpen()) << "a failed close releases the file all the same";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CFileWriteFaultTest,
+                         testing::Values(FileStep::kWrite, FileStep::kFlush, FileStep::kClose),
+                         [](const testing::TestParamInfo<FileStep>& info) {
+                           return std::string(FileStepName(info.param));
+                         });
+
+}  // namespace
