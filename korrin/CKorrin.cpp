@@ -18,10 +18,6 @@ bool IsOffered(DWORD_PTR value) {
 
 }  // namespace
 
-CKorrin::CKorrin() noexcept = default;
-
-CKorrin::~CKorrin() = default;
-
 int CKorrin::TolvAfxMessageBox(const char* text, unsigned int style, unsigned int help) {
   return messagesOn ? AfxMessageBox(text, style, help) : 0;
 }

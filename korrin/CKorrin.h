@@ -22,8 +22,9 @@
 //   the list without selection, and a list without selection gives BAUD_NOT_SELECTED.
 class KORRIN_API CKorrin {
  public:
-  CKorrin() noexcept;
-  virtual ~CKorrin();
+  // Every address call builds and destroys one, so both stay inline.
+  CKorrin() noexcept = default;
+  virtual ~CKorrin() = default;
   CKorrin(const CKorrin&) = default;
   CKorrin& operator=(const CKorrin&) = default;
 

@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gesnpx/records.h"
+#include "host/JsonText.h"
 #include "platform/messages/MessageBox.h"
 
 // One text per line; a line may end in CR LF.
@@ -25,21 +26,6 @@ inline std::vector<std::string> ReadLines(std::istream& input) {
     lines.push_back(std::move(line));
   }
   return lines;
-}
-
-// An 8-bit text for JSON: each character becomes the Unicode character of the same number.
-inline std::string JsonText(std::string_view text) {
-  std::string utf8;
-  for (const char character : text) {
-    const auto code = static_cast<unsigned char>(character);
-    if (code < 0x80) {
-      utf8 += character;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (code >> 6));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return utf8;
 }
 
 // The five bytes as numbers: [255,9,0,99,3] in JSON, "255 9 0 99 3" to read.

@@ -7,11 +7,13 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
 #include "attributes/AtrFormat.h"
 #include "gesnpx/exports.h"
+#include "host/JsonText.h"
 #include "host/MessagesJson.h"
 #include "host/ModuleSession.h"
 #include "host/commands/Commands.h"
@@ -112,22 +114,10 @@ constexpr std::array<HeaderField, 16> kHeaderFields{{
     {"idCount", atr::kIdCount, FieldKind::kByte},
 }};
 
-// A text field as the module reads it: the characters before the first NUL. Each 8-bit
-// character becomes the Unicode character of the same number, so that JSON can carry it.
+// A text field as the module reads it: the characters before the first NUL.
 std::string TextOf(std::span<const std::uint8_t> field) {
-  std::string text;
-  for (const std::uint8_t character : field.first(atr::kTextFieldSize)) {
-    if (character == 0) {
-      break;
-    }
-    if (character < 0x80) {
-      text += static_cast<char>(character);
-    } else {
-      text += static_cast<char>(0xC0 | (character >> 6));
-      text += static_cast<char>(0x80 | (character & 0x3F));
-    }
-  }
-  return text;
+  const std::string_view bytes(reinterpret_cast<const char*>(field.data()), atr::kTextFieldSize);
+  return JsonText(bytes.substr(0, bytes.find('\0')));
 }
 
 Json FieldValue(std::span<const std::uint8_t> file, const HeaderField& field) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "gesnpx/exports.h"
+#include "host/JsonText.h"
 #include "host/ModuleSession.h"
 #include "host/commands/Commands.h"
 
