@@ -2,6 +2,7 @@
 // padded to four digits, and "*" for word access to a bit type: "3-%M0017*".
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -34,32 +35,33 @@ constexpr std::size_t LongestCanonicalText() {
 }
 static_assert(LongestCanonicalText() < kAddressTextSize, "room for the text and its terminator");
 
-// Appends to the caller's buffer; Terminate ends the text where the appending stopped.
+// Appends to the caller's buffer, one character at a time for the marks; Terminate ends the
+// text where the appending stopped.
 class TextWriter {
  public:
-  explicit TextWriter(char* out) : out_(out) {}
+  explicit TextWriter(char* out) : next_(out) {}
+
+  void Append(char character) { *next_++ = character; }
 
   void Append(std::string_view piece) {
     for (const char character : piece) {
-      out_[length_++] = character;
+      Append(character);
     }
   }
 
-  // Decimal, zero-padded to minimumDigits, written from its last digit back.
+  // Decimal, zero-padded to minimumDigits; the standard conversion writes two digits a step.
   void AppendNumber(std::uint16_t value, std::size_t minimumDigits) {
-    const std::size_t digits = std::max(minimumDigits, DecimalDigits(value));
-    for (std::size_t index = length_ + digits; index > length_; --index) {
-      out_[index - 1] = static_cast<char>('0' + value % 10);
-      value /= 10;
+    const std::size_t digits = DecimalDigits(value);
+    for (std::size_t padding = digits; padding < minimumDigits; ++padding) {
+      Append('0');
     }
-    length_ += digits;
+    next_ = std::to_chars(next_, next_ + digits, value).ptr;
   }
 
-  void Terminate() { out_[length_] = '\0'; }
+  void Terminate() { *next_ = '\0'; }
 
  private:
-  char* out_;
-  std::size_t length_ = 0;
+  char* next_;
 };
 
 AddressFailure Rebuild(const AddressRecord& record, TextWriter& text) {
@@ -72,13 +74,13 @@ AddressFailure Rebuild(const AddressRecord& record, TextWriter& text) {
       return AddressMessage::kRebuildId;
     }
     text.AppendNumber(compiled->id, 1);
-    text.Append("-");
+    text.Append(kIdSeparator);
   }
   const MEMORY_TYPE type = compiled->type;
   if (!IsKnownType(type)) {
     return AddressMessage::kRebuildType;
   }
-  text.Append("%");
+  text.Append(kPercentForm);
   text.Append(kMemoryMap[type].letters);
 
   const bool bitType = IsBitType(type);
@@ -90,7 +92,7 @@ AddressFailure Rebuild(const AddressRecord& record, TextWriter& text) {
   }
   text.AppendNumber(number, kNumberDigits);
   if (bitType && !bitAccess) {
-    text.Append("*");
+    text.Append(kStar);
   }
   return std::nullopt;
 }

@@ -63,6 +63,11 @@ constexpr bool IsInRange(MEMORY_TYPE type, std::uint16_t number, bool bitAccess)
   return IsKnownType(type) && number >= 1 && number <= UpperLimit(type, bitAccess);
 }
 
+// The marks of an address text, as parsed and as rebuilt: "3-%M0017*".
+inline constexpr char kIdSeparator = '-';
+inline constexpr char kPercentForm = '%';
+inline constexpr char kStar = '*';
+
 struct TypePrefix {
   MEMORY_TYPE type;
   std::uint8_t length;  // letters taken from the text, 1 or 2
@@ -82,7 +87,7 @@ constexpr std::optional<TypePrefix> ParseTypePrefix(std::string_view text) {
   if (text.empty()) {
     return std::nullopt;
   }
-  const bool twoLetters = text.size() > 1 && !IsDigit(text[1]) && text[1] != '*';
+  const bool twoLetters = text.size() > 1 && !IsDigit(text[1]) && text[1] != kStar;
   const std::array<char, 2> candidate{ToUpper(text[0]), twoLetters ? ToUpper(text[1]) : '\0'};
   const std::string_view letters(candidate.data(), twoLetters ? 2 : 1);
   for (MEMORY_TYPE type = 0; type < kMemoryMap.size(); ++type) {

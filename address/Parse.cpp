@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::size_t kLongestRemainder = 12;
 constexpr std::size_t kLongestNumber = 6;
-constexpr char kIdSeparator = '-';
-constexpr char kPercentForm = '%';
-constexpr char kStar = '*';
 constexpr std::uint16_t kBitsPerByte = 8;
 constexpr std::uint16_t kBitsPerWord = 16;
 
