@@ -10,6 +10,7 @@
 #include "gesnpx/exports.h"
 #include "platform/loader/ModuleLoader.h"
 #include "platform/messages/MessageBox.h"
+#include "tests/support/GuardedText.h"
 
 inline void Require(bool condition) {
   if (!condition) {
@@ -38,33 +39,6 @@ inline AddressDriver& Driver() {
 inline bool Validate(AddressRecord& record, const char* text) {
   return Driver().validate(&record, text, 0, 0, false, false);
 }
-
-// A rebuilt text's buffer between guard bytes that no rebuild may touch.
-class GuardedText {
- public:
-  GuardedText() { bytes_.fill(kGuard); }
-  char* Out() { return bytes_.data() + kGuardSize; }
-
-  // The guards are intact and the text ends within its kAddressTextSize bytes.
-  bool Intact() const {
-    for (std::size_t index = 0; index < kGuardSize; ++index) {
-      if (bytes_[index] != kGuard || bytes_[bytes_.size() - 1 - index] != kGuard) {
-        return false;
-      }
-    }
-    for (std::size_t index = 0; index < kAddressTextSize; ++index) {
-      if (bytes_[kGuardSize + index] == '\0') {
-        return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  static constexpr std::size_t kGuardSize = 16;
-  static constexpr char kGuard = 0x5A;
-  std::array<char, kAddressTextSize + 2 * kGuardSize> bytes_;
-};
 
 inline bool SameAddress(const CompiledAddress& left, const CompiledAddress& right) {
   return left.id == right.id && left.type == right.type && left.offsetHigh == right.offsetHigh &&

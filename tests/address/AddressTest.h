@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gesnpx/exports.h"
+#include "tests/support/GuardedText.h"
 #include "tests/support/LoadedDriver.h"
 
 inline void PrintTo(const ShownMessage& message, std::ostream* out) {
@@ -54,40 +55,6 @@ struct HostAddressRecord {
   ~HostAddressRecord() { delete record.compiled; }
 
   AddressRecord record{};
-};
-
-// The buffer of a rebuilt text with guard bytes on both sides, to show that the rebuild
-// writes nothing outside its kAddressTextSize bytes.
-class GuardedText {
- public:
-  GuardedText() { bytes_.fill(kGuard); }
-
-  char* Out() { return bytes_.data() + kGuardSize; }
-
-  // The text up to its terminator, or all kAddressTextSize bytes when there is none.
-  std::string Text() const {
-    const char* begin = bytes_.data() + kGuardSize;
-    std::size_t length = 0;
-    while (length < kAddressTextSize && begin[length] != '\0') {
-      ++length;
-    }
-    return std::string(begin, length);
-  }
-
-  bool GuardsIntact() const {
-    for (std::size_t index = 0; index < bytes_.size(); ++index) {
-      const bool inside = index >= kGuardSize && index < kGuardSize + kAddressTextSize;
-      if (!inside && bytes_[index] != kGuard) {
-        return false;
-      }
-    }
-    return true;
-  }
-
- private:
-  static constexpr std::size_t kGuardSize = 16;
-  static constexpr char kGuard = 0x5A;
-  std::array<char, kAddressTextSize + 2 * kGuardSize> bytes_;
 };
 
 // A test with the driver loaded and its four address entry points at hand.
