@@ -1,34 +1,21 @@
 #include "tests/support/RunCommand.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
-namespace {
-
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
-}  // namespace
+#include "tests/support/ScratchFolder.h"
 
 CommandResult RunCommand(const std::string& commandLine, const std::string& input) {
-  const auto folder =
-      std::filesystem::temp_directory_path() / ("gesnpx-run-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const auto inputFile = folder / "stdin";
-  const auto errorFile = folder / "stderr";
+  const ScratchFolder folder;
+  const std::string inputFile = folder.Path("stdin");
+  const std::string errorFile = folder.Path("stderr");
   std::ofstream(inputFile, std::ios::binary) << input;
 
-  const std::string line = commandLine + " <" + inputFile.string() + " 2>" + errorFile.string();
+  const std::string line = commandLine + " <" + inputFile + " 2>" + errorFile;
   CommandResult result{-1, {}, {}};
   if (FILE* pipe = ::popen(line.c_str(), "r")) {
     std::array<char, 4096> buffer{};
@@ -39,8 +26,8 @@ CommandResult RunCommand(const std::string& commandLine, const std::string& inpu
     const int status = ::pclose(pipe);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
-  result.errors = ReadFile(errorFile);
-  std::filesystem::remove_all(folder);
+  const Bytes errors = ReadBytes(errorFile);
+  result.errors.assign(errors.begin(), errors.end());
   return result;
 }
 
