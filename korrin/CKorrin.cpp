@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr std::uint32_t kLargestValue = 65535;
-
 bool IsOffered(DWORD_PTR value) {
   for (const BaudRate& rate : kBaudRates) {
     if (rate.value == value) {
@@ -20,25 +18,6 @@ bool IsOffered(DWORD_PTR value) {
 
 int CKorrin::TolvAfxMessageBox(const char* text, unsigned int style, unsigned int help) {
   return messagesOn ? AfxMessageBox(text, style, help) : 0;
-}
-
-bool CKorrin::StringtoValue(const char* text, std::uint32_t* value, DATA_TYPE type,
-                            char* /*scratch*/) {
-  if (type != DATA_TYPE_UNSIGNED_DECIMAL || !text || !value || *text == '\0') {
-    return false;
-  }
-  std::uint32_t number = 0;
-  for (const char* digit = text; *digit != '\0'; ++digit) {
-    if (*digit < '0' || *digit > '9') {
-      return false;
-    }
-    number = number * 10 + static_cast<std::uint32_t>(*digit - '0');
-    if (number > kLargestValue) {
-      return false;
-    }
-  }
-  *value = number;
-  return true;
 }
 
 std::uint8_t CKorrin::ConvertBaudrateEnumtoUnsignedChar(BAUD_ENUM rate) const noexcept {

@@ -36,7 +36,26 @@ class KORRIN_API CKorrin {
   int TolvAfxMessageBox(const char* text, unsigned int style, unsigned int help);
 
   // Reads text as a number of the given type into value. False leaves value unchanged.
-  bool StringtoValue(const char* text, std::uint32_t* value, DATA_TYPE type, char* scratch);
+  // Defined here, like the constructor: every address validation converts one or two numbers,
+  // and a call into the library would cost more than the conversion itself.
+  bool StringtoValue(const char* text, std::uint32_t* value, DATA_TYPE type,
+                     char* /*scratch*/) noexcept {
+    if (type != DATA_TYPE_UNSIGNED_DECIMAL || !text || !value || *text == '\0') {
+      return false;
+    }
+    std::uint32_t number = 0;
+    for (const char* digit = text; *digit != '\0'; ++digit) {
+      if (*digit < '0' || *digit > '9') {
+        return false;
+      }
+      number = number * 10 + static_cast<std::uint32_t>(*digit - '0');
+      if (number > kLargestValue) {
+        return false;
+      }
+    }
+    *value = number;
+    return true;
+  }
 
   std::uint8_t ConvertBaudrateEnumtoUnsignedChar(BAUD_ENUM rate) const noexcept;
   std::uint8_t ConvertParityEnumtoUnsignedChar(PARITY_ENUM parity) const noexcept;
@@ -56,4 +75,8 @@ class KORRIN_API CKorrin {
   void RemoveUnwantedBaudRates(CComboBox& list);
   // The rate of the selected entry, or BAUD_NOT_SELECTED.
   BAUD_ENUM GetBaudrateFromCombo(CComboBox& list) const;
+
+ private:
+  // The largest number StringtoValue reads; more would lose its high bits in the callers.
+  static constexpr std::uint32_t kLargestValue = 65535;
 };
