@@ -13,6 +13,7 @@ using LPSTR = char*;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
+using INT_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 
 inline constexpr BOOL FALSE = 0;

@@ -1,22 +1,21 @@
 #pragma once
 
-#include <vector>
-
 #include "platform/base/Export.h"
 #include "platform/base/Types.h"
+#include "platform/controls/ListModel.h"
 #include "platform/string/CString.h"
+#include "platform/window/Wnd.h"
 
 inline constexpr int CB_ERR = -1;
 inline constexpr UINT CB_GETCURSEL = 0x0147;
 inline constexpr UINT CB_SETCURSEL = 0x014E;
 
 // A drop-down list: entries with a text and a number each, and at most one selected entry.
-class PLATFORM_API CComboBox {
+// Bound to a dialog's list it works on that list; bound to nothing, on entries of its own.
+class PLATFORM_API CComboBox : public CWnd {
  public:
   CComboBox() = default;
-  CComboBox(const CComboBox&) = delete;
-  CComboBox& operator=(const CComboBox&) = delete;
-  virtual ~CComboBox();
+  ~CComboBox() override;
 
   // Appends an entry (the list is unsorted) and answers its position.
   int AddString(LPCSTR text);
@@ -24,29 +23,21 @@ class PLATFORM_API CComboBox {
   int InsertString(int index, LPCSTR text);
   // Removes an entry and answers how many remain, or CB_ERR.
   int DeleteString(UINT index);
-  void ResetContent() noexcept;
+  void ResetContent();
 
-  int GetCount() const noexcept { return static_cast<int>(items_.size()); }
-  int GetCurSel() const noexcept { return selection_; }
+  int GetCount() const { return Entries()->Count(); }
+  int GetCurSel() const { return Entries()->Selection(); }
   // Selects an entry (-1 or an invalid position: none) and answers it, or CB_ERR.
-  int SetCurSel(int index) noexcept;
+  int SetCurSel(int index);
   int GetLBText(int index, CString& text) const;
-  int SetItemData(int index, DWORD_PTR data) noexcept;
-  DWORD_PTR GetItemData(int index) const noexcept;
+  int SetItemData(int index, DWORD_PTR data);
+  DWORD_PTR GetItemData(int index) const;
   // The first entry after start (-1: from the top) whose text equals text, or CB_ERR.
-  int FindStringExact(int start, LPCSTR text) const noexcept;
+  int FindStringExact(int start, LPCSTR text) const;
 
-  // The messages a list control answers.
-  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) noexcept;
+ protected:
+  ListView* Entries() const override;
 
  private:
-  struct Item {
-    CString text;
-    DWORD_PTR data;
-  };
-
-  bool Valid(int index) const noexcept { return index >= 0 && index < GetCount(); }
-
-  std::vector<Item> items_;
-  int selection_ = CB_ERR;
+  mutable ListModel detached_;  // the entries while bound to no list
 };

@@ -42,12 +42,12 @@ void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL all) {
   state = AFX_EXTENSION_MODULE{};
 }
 
-const void* AfxFindResource(std::string_view type, UINT id) noexcept {
+const Resource* AfxFindResourceEntry(std::size_t kind, UINT id) noexcept {
   const auto& libraries = SearchList();
   for (auto library = libraries.rbegin(); library != libraries.rend(); ++library) {
     for (const Resource& resource : (*library)->State().resources) {
-      if (resource.type == type && resource.id == id) {
-        return resource.data;
+      if (resource.data.index() == kind && resource.id == id) {
+        return &resource;
       }
     }
   }

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <span>
-#include <string_view>
+#include <variant>
 
 #include "platform/base/Export.h"
 #include "platform/base/Types.h"
 #include "platform/loader/ModuleLoader.h"
+#include "platform/window/DialogTemplate.h"
 
-// One resource of a module, found by its type and number.
+// One resource of a module, found by its type and number: a dialog template, or the list
+// entries that belong to the dialog of the same number.
 struct Resource {
-  std::string_view type;
+  using Data = std::variant<const DialogTemplate*, const DialogInit*>;
   UINT id;
-  const void* data;
+  Data data;
 };
 
 // The framework's record of one extension module; all zero until the registration fills it.
@@ -45,8 +47,17 @@ class PLATFORM_API CDynLinkLibrary {
 // Ends the registration: the module's resources leave the search (all modules when all is set).
 PLATFORM_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL all = FALSE);
 
-// Searches the registered modules, the most recently registered first.
-PLATFORM_API const void* AfxFindResource(std::string_view type, UINT id) noexcept;
+// Searches the registered modules, the most recently registered first, for a resource of the
+// type that Data holds at kind.
+PLATFORM_API const Resource* AfxFindResourceEntry(std::size_t kind, UINT id) noexcept;
+
+// The resource of type T and number id, nullptr when no registered module has one.
+template <typename T>
+const T* AfxFindResource(UINT id) noexcept {
+  constexpr std::size_t kind = Resource::Data(static_cast<const T*>(nullptr)).index();
+  const Resource* found = AfxFindResourceEntry(kind, id);
+  return found ? std::get<const T*>(found->data) : nullptr;
+}
 
 // How many modules are in the resource search now.
 PLATFORM_API std::size_t AfxRegisteredModuleCount() noexcept;

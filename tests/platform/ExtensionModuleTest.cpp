@@ -6,30 +6,31 @@
 
 namespace {
 
-constexpr int kFirstTemplate = 1;
-constexpr int kSecondTemplate = 2;
-constexpr std::array kFirst{Resource{"DIALOG", 7000, &kFirstTemplate}};
-constexpr std::array kSecond{Resource{"DIALOG", 7000, &kSecondTemplate},
-                             Resource{"DIALOG", 7001, &kSecondTemplate}};
+constexpr DialogTemplate kFirstTemplate{7000, 0, 0, "first", "", 8, 10, 10, {}};
+constexpr DialogTemplate kSecondTemplate{7000, 0, 0, "second", "", 8, 10, 10, {}};
+constexpr DialogInit kSecondLists{7001, {}};
+constexpr std::array kFirst{Resource{7000, &kFirstTemplate}};
+constexpr std::array kSecond{Resource{7000, &kSecondTemplate}, Resource{7001, &kSecondLists}};
 
 TEST(ExtensionModuleTest, RegisteredResourcesAreFoundUntilTheRegistrationEnds) {
   AFX_EXTENSION_MODULE first;
   AFX_EXTENSION_MODULE second;
   ASSERT_TRUE(AfxInitExtensionModule(first, nullptr, kFirst));
   new CDynLinkLibrary(first);
-  EXPECT_EQ(AfxFindResource("DIALOG", 7000), &kFirstTemplate);
-  EXPECT_EQ(AfxFindResource("DIALOG", 7001), nullptr);
-  EXPECT_EQ(AfxFindResource("MENU", 7000), nullptr);
+  EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), &kFirstTemplate);
+  EXPECT_EQ(AfxFindResource<DialogTemplate>(7001), nullptr);
+  EXPECT_EQ(AfxFindResource<DialogInit>(7000), nullptr) << "another type of the same number";
 
   ASSERT_TRUE(AfxInitExtensionModule(second, nullptr, kSecond));
   new CDynLinkLibrary(second);
   EXPECT_EQ(AfxRegisteredModuleCount(), 2u);
-  EXPECT_EQ(AfxFindResource("DIALOG", 7000), &kSecondTemplate) << "newest first";
+  EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), &kSecondTemplate) << "newest first";
+  EXPECT_EQ(AfxFindResource<DialogInit>(7001), &kSecondLists);
 
   AfxTermExtensionModule(second);
-  EXPECT_EQ(AfxFindResource("DIALOG", 7000), &kFirstTemplate);
+  EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), &kFirstTemplate);
   AfxTermExtensionModule(first);
-  EXPECT_EQ(AfxFindResource("DIALOG", 7000), nullptr);
+  EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), nullptr);
   EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
   EXPECT_FALSE(first.initialized);
 }

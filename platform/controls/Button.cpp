@@ -1,0 +1,3 @@
+#include "platform/controls/Button.h"
+
+CButton::~CButton() = default;

@@ -1,0 +1,3 @@
+#include "platform/controls/Static.h"
+
+CStatic::~CStatic() = default;

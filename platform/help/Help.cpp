@@ -1,0 +1,37 @@
+#include "platform/help/Help.h"
+
+#include <cstdio>
+
+namespace {
+
+HelpPresenter* installed = nullptr;
+
+}  // namespace
+
+HelpPresenter::~HelpPresenter() = default;
+
+HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept {
+  HelpPresenter* previous = installed;
+  installed = presenter;
+  return previous;
+}
+
+BOOL WinHelpA(HWND /*window*/, LPCSTR file, UINT command, DWORD_PTR data) {
+  const std::string_view path = file ? file : "";
+  if (installed) {
+    installed->Present(path, command, data);
+  } else {
+    StderrHelpPresenter fallback;
+    fallback.Present(path, command, data);
+  }
+  return TRUE;
+}
+
+void HelpRecorder::Present(std::string_view file, UINT command, DWORD_PTR data) {
+  requests_.push_back({std::string(file), command, data});
+}
+
+void StderrHelpPresenter::Present(std::string_view file, UINT command, DWORD_PTR data) {
+  std::fprintf(stderr, "help (command %u, context 0x%lx): %.*s\n", command,
+               static_cast<unsigned long>(data), static_cast<int>(file.size()), file.data());
+}

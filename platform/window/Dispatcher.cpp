@@ -1,0 +1,101 @@
+#include "platform/window/Dispatcher.h"
+
+#include "platform/messages/MessageBox.h"
+#include "platform/window/Messages.h"
+
+namespace {
+
+// The button that Enter presses when the focus is on no other: the template's default one.
+UINT DefaultButton(const DialogTemplate& dialog) {
+  for (const DialogItem& item : dialog.items) {
+    if (item.IsPushButton() && item.Is(BS_DEFPUSHBUTTON)) {
+      return item.id;
+    }
+  }
+  return IDOK;
+}
+
+}  // namespace
+
+UINT NextTabStop(WindowBackend& backend, HWND window, UINT from) {
+  const auto& items = backend.TemplateOf(window).items;
+  std::size_t start = 0;
+  for (std::size_t index = 0; index < items.size(); ++index) {
+    if (from != 0 && items[index].id == from) {
+      start = index + 1;
+    }
+  }
+  for (std::size_t step = 0; step < items.size(); ++step) {
+    const DialogItem& item = items[(start + step) % items.size()];
+    const ControlView* view = backend.Control(window, item.id);
+    if (item.Is(WS_TABSTOP) && view && view->Enabled() && view->Visible()) {
+      return item.id;
+    }
+  }
+  return 0;
+}
+
+bool DialogDispatcher::Listening() const noexcept {
+  return dialog_.IsBound() && !dialog_.ended_;
+}
+
+void DialogDispatcher::TextChanged(UINT control) {
+  if (dialog_.exchanging_ == 0) {
+    Command(EN_CHANGE, control);
+  }
+}
+
+void DialogDispatcher::ButtonClicked(UINT control) {
+  Command(BN_CLICKED, control);
+}
+
+void DialogDispatcher::KeyPressed(DialogKey key) {
+  if (!Listening()) {
+    return;
+  }
+  WindowBackend& backend = *dialog_.Backend();
+  const HWND window = dialog_.GetSafeHwnd();
+  switch (key) {
+    case DialogKey::Enter: {
+      const DialogTemplate& dialog = backend.TemplateOf(window);
+      const DialogItem* focused = dialog.Find(backend.Focus(window));
+      Command(BN_CLICKED, focused && focused->IsPushButton() ? focused->id : DefaultButton(dialog));
+      break;
+    }
+    case DialogKey::Escape:
+      Command(BN_CLICKED, IDCANCEL);
+      break;
+    case DialogKey::F1:
+      Help();
+      break;
+    case DialogKey::Tab:
+      // The user's own move: the window observer is not told.
+      if (const UINT next = NextTabStop(backend, window, backend.Focus(window))) {
+        backend.SetFocus(window, next);
+      }
+      break;
+  }
+}
+
+void DialogDispatcher::CloseRequested() {
+  Command(BN_CLICKED, IDCANCEL);
+}
+
+void DialogDispatcher::Command(UINT code, UINT id) {
+  if (!Listening()) {
+    return;
+  }
+  if (const AFX_MSGMAP_ENTRY* entry =
+          FindMessageEntry(dialog_.GetMessageMap(), WM_COMMAND, code, id)) {
+    CWnd& window = dialog_;
+    (window.*entry->command)();
+  }
+}
+
+void DialogDispatcher::Help() {
+  if (const AFX_MSGMAP_ENTRY* entry = FindMessageEntry(dialog_.GetMessageMap(), WM_HELP, 0, 0)) {
+    HELPINFO info{dialog_.Backend()->Focus(dialog_.GetSafeHwnd())};
+    CWnd& window = dialog_;
+    (window.*entry->help)(&info);
+  }
+}

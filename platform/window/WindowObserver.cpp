@@ -1,0 +1,45 @@
+#include "platform/window/WindowObserver.h"
+
+namespace {
+
+WindowObserver* installed = nullptr;
+
+}  // namespace
+
+WindowObserver::~WindowObserver() = default;
+
+WindowObserver* SetWindowObserver(WindowObserver* observer) noexcept {
+  WindowObserver* previous = installed;
+  installed = observer;
+  return previous;
+}
+
+WindowObserver* CurrentWindowObserver() noexcept {
+  return installed;
+}
+
+DialogState ReadDialogState(WindowBackend& backend, HWND window) {
+  DialogState state{backend.Focus(window), {}};
+  for (const DialogItem& item : backend.TemplateOf(window).items) {
+    const ControlView* view = backend.Control(window, item.id);
+    if (item.id == IDC_STATIC || !view) {
+      continue;
+    }
+    ControlState control{item.id, item.kind,       view->Text(),   {},
+                         -1,      view->Enabled(), view->Visible()};
+    if (const ListView* list = backend.List(window, item.id)) {
+      for (int index = 0; index < list->Count(); ++index) {
+        control.items.push_back(list->EntryText(index));
+      }
+      control.selection = list->Selection();
+    }
+    state.controls.push_back(std::move(control));
+  }
+  return state;
+}
+
+void ReportDialogState(WindowBackend& backend, HWND window) {
+  if (installed) {
+    installed->StateReported(ReadDialogState(backend, window));
+  }
+}

@@ -1,0 +1,151 @@
+#include "platform/window/Wnd.h"
+
+#include <array>
+
+#include "platform/controls/ComboBox.h"
+#include "platform/window/WindowObserver.h"
+
+namespace {
+
+struct MessageHandler {
+  UINT message;
+  LRESULT (*handle)(ControlView* view, ListView* list, WPARAM wParam, LPARAM lParam);
+};
+
+// What each message does to the control it is sent to.
+constexpr std::array<MessageHandler, 6> kMessageHandlers{{
+    {EM_SETSEL,
+     [](ControlView* view, ListView*, WPARAM wParam, LPARAM lParam) -> LRESULT {
+       if (view) {
+         view->SetSelection(static_cast<int>(wParam), static_cast<int>(lParam));
+       }
+       return 0;
+     }},
+    {EM_SCROLLCARET,
+     [](ControlView* view, ListView*, WPARAM, LPARAM) -> LRESULT {
+       if (view) {
+         view->ScrollCaretIntoView();
+       }
+       return 1;
+     }},
+    {EM_LIMITTEXT,
+     [](ControlView* view, ListView*, WPARAM wParam, LPARAM) -> LRESULT {
+       if (view) {
+         view->SetTextLimit(wParam == 0 ? kDefaultTextLimit : static_cast<int>(wParam));
+       }
+       return 0;
+     }},
+    {WM_CLEAR,
+     [](ControlView* view, ListView*, WPARAM, LPARAM) -> LRESULT {
+       if (view) {
+         view->ClearSelection();
+       }
+       return 0;
+     }},
+    {CB_GETCURSEL,
+     [](ControlView*, ListView* list, WPARAM, LPARAM) -> LRESULT {
+       return list ? list->Selection() : CB_ERR;
+     }},
+    {CB_SETCURSEL,
+     [](ControlView*, ListView* list, WPARAM wParam, LPARAM) -> LRESULT {
+       return list ? list->Select(static_cast<int>(wParam)) : CB_ERR;
+     }},
+}};
+
+}  // namespace
+
+CWnd::~CWnd() = default;
+
+const AFX_MSGMAP* CWnd::GetMessageMap() const {
+  static constexpr AFX_MSGMAP kNoEntries{nullptr, {}};
+  return &kNoEntries;
+}
+
+ControlView* CWnd::View() const {
+  return window_ && control_ != 0 ? backend_->Control(window_, control_) : nullptr;
+}
+
+ListView* CWnd::Entries() const {
+  return window_ && control_ != 0 ? backend_->List(window_, control_) : nullptr;
+}
+
+void CWnd::Bind(WindowBackend& backend, HWND window, UINT control) noexcept {
+  backend_ = &backend;
+  window_ = window;
+  control_ = control;
+}
+
+void CWnd::Unbind() noexcept {
+  backend_ = nullptr;
+  window_ = nullptr;
+  control_ = 0;
+}
+
+void CWnd::SetWindowText(LPCSTR text) {
+  if (ControlView* view = View()) {
+    view->SetText(text ? text : "");
+  }
+}
+
+int CWnd::GetWindowText(CString& text) const {
+  const ControlView* view = View();
+  text = view ? CString(std::string_view(view->Text())) : CString();
+  return text.GetLength();
+}
+
+int CWnd::GetWindowTextLength() const {
+  const ControlView* view = View();
+  return view ? static_cast<int>(view->Text().size()) : 0;
+}
+
+void CWnd::SetFocus() {
+  if (View()) {
+    MoveFocus(*backend_, window_, control_);
+  }
+}
+
+BOOL CWnd::EnableWindow(BOOL enable) {
+  ControlView* view = View();
+  if (!view) {
+    return FALSE;
+  }
+  const BOOL wasDisabled = view->Enabled() ? FALSE : TRUE;
+  view->SetEnabled(enable != FALSE);
+  return wasDisabled;
+}
+
+BOOL CWnd::ShowWindow(int show) {
+  ControlView* view = View();
+  if (!view) {
+    return FALSE;
+  }
+  const BOOL wasVisible = view->Visible() ? TRUE : FALSE;
+  view->SetVisible(show != SW_HIDE);
+  return wasVisible;
+}
+
+BOOL CWnd::IsWindowEnabled() const {
+  const ControlView* view = View();
+  return view && view->Enabled() ? TRUE : FALSE;
+}
+
+BOOL CWnd::IsWindowVisible() const {
+  const ControlView* view = View();
+  return view && view->Visible() ? TRUE : FALSE;
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  for (const MessageHandler& handler : kMessageHandlers) {
+    if (handler.message == message) {
+      return handler.handle(View(), Entries(), wParam, lParam);
+    }
+  }
+  return 0;
+}
+
+void MoveFocus(WindowBackend& backend, HWND window, UINT control) {
+  backend.SetFocus(window, control);
+  if (WindowObserver* observer = CurrentWindowObserver()) {
+    observer->FocusMoved(control);
+  }
+}
