@@ -100,9 +100,8 @@ TEST(LifecycleTest, ReportsWhyALibraryIsNotAModule) {
   EXPECT_EQ(LoadModule("/nonexistent/libgesnpx.so").error, "no such file");
   EXPECT_EQ(LoadModule(GESNPX_LIBRARY_DIR "/libkorrin.so").error,
             "not a module: no entry point DllMain");
-  const ModuleLoad text = LoadModule(GESNPX_SOURCE_DIR "/CMakeLists.txt");
-  EXPECT_FALSE(text.module);
-  EXPECT_EQ(text.error.rfind("not a loadable library (", 0), 0u) << text.error;
+  EXPECT_EQ(LoadModule(GESNPX_SOURCE_DIR "/CMakeLists.txt").error,
+            "not a loadable library (no ELF header)");
   EXPECT_EQ(LoadModule(REFUSING_MODULE_PATH).error, "the module refused to attach");
 }
 
