@@ -103,11 +103,12 @@ TEST(LoaderTest, ANameWithoutASlashIsTheFileInTheCurrentFolder) {
   std::filesystem::copy_file(GESNPX_LIBRARY_DIR "/libkorrin.so", "libgesnpx.so");
   EXPECT_EQ(LoadModule("libgesnpx.so").error, "not a module: no entry point DllMain");
 
-  std::filesystem::remove("libgesnpx.so");
-  std::filesystem::copy_file(kDriverPath, "libgesnpx.so");
-  ModuleLoad load = LoadModule("libgesnpx.so");
+  // Another name: where freed libraries stay mapped, the loader hands back the one it already
+  // has under a name.
+  std::filesystem::copy_file(kDriverPath, "driver.so");
+  ModuleLoad load = LoadModule("driver.so");
   ASSERT_TRUE(load.module) << load.error;
-  EXPECT_EQ(load.module->Path(), "libgesnpx.so");
+  EXPECT_EQ(load.module->Path(), "driver.so");
   EXPECT_STREQ(*load.module->Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
 }
 
