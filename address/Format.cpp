@@ -85,12 +85,13 @@ AddressFailure Rebuild(const AddressRecord& record, TextWriter& text) {
 
   const bool bitType = IsBitType(type);
   const bool bitAccess = record.bitAccess != 0;
-  const auto offset = static_cast<std::uint16_t>(compiled->offsetHigh << 8 | compiled->offsetLow);
-  const auto number = static_cast<std::uint16_t>(offset + (bitType ? compiled->bit : 0) + 1);
+  // Not cut to 16 bits: offset 65535 with bit 1 is beyond every limit, not number 1.
+  const std::uint32_t offset = compiled->offsetHigh << 8 | compiled->offsetLow;
+  const std::uint32_t number = offset + (bitType ? compiled->bit : 0) + 1;
   if (!IsInRange(type, number, bitAccess)) {
     return AddressMessage::kInvalidAddress;
   }
-  text.AppendNumber(number, kNumberDigits);
+  text.AppendNumber(static_cast<std::uint16_t>(number), kNumberDigits);
   if (bitType && !bitAccess) {
     text.Append(kStar);
   }

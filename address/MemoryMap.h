@@ -59,7 +59,7 @@ constexpr std::uint16_t UpperLimit(MEMORY_TYPE type, bool bitAccess) {
   return entry.bitType && !bitAccess ? entry.limit - kWordAccessReach : entry.limit;
 }
 
-constexpr bool IsInRange(MEMORY_TYPE type, std::uint16_t number, bool bitAccess) {
+constexpr bool IsInRange(MEMORY_TYPE type, std::uint32_t number, bool bitAccess) {
   return IsKnownType(type) && number >= 1 && number <= UpperLimit(type, bitAccess);
 }
 

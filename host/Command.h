@@ -8,7 +8,7 @@
 // Exit statuses of plchost.
 inline constexpr int kExitTrue = 0;   // every export called returned true
 inline constexpr int kExitFalse = 1;  // some export returned false
-inline constexpr int kExitUsage = 2;  // bad command line, or the module would not load
+inline constexpr int kExitUsage = 2;  // bad command line or input, no module, lost output
 
 struct HostOptions {
   std::string modulePath;

@@ -1,5 +1,6 @@
 // plchost: the reference host. Loads the driver module as the editor does and drives its
 // exports from the command line.
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <vector>
@@ -7,7 +8,19 @@
 #include "host/ModuleSession.h"
 #include "host/commands/Commands.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+// Output that did not reach its file, however the command ended, makes the run a failure.
+int Finish(int status) {
+  std::cout.flush();
+  if (!std::cout.good() || std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::cerr << "plchost: cannot write standard output\n";
+    return kExitUsage;
+  }
+  return status;
+}
+
+int Run(int argc, char** argv) {
   CLI::App app{"plchost: load the GE SNP-X driver module and call its exports"};
   app.require_subcommand(1);
   HostOptions options{DefaultModulePath()};
@@ -38,4 +51,10 @@ int main(int argc, char** argv) {
     std::cerr << "plchost: " << error.what() << '\n';
   }
   return kExitUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return Finish(Run(argc, argv));
 }

@@ -1,4 +1,5 @@
 #include "gesnpx/exports.h"
+#include "module/ExportBoundary.h"
 #include "module/StaticTexts.h"
 
 std::uint8_t Plc_Mfg_Code = 2;
@@ -10,26 +11,34 @@ namespace {
 // The help context of the settings dialog; the host reads it as number2.
 constexpr std::uint32_t kHelpContext = 0x30000;
 
+void Fill(PlcDetailsRecord& details) {
+  details.displayName = Plc_Name;
+  details.shortName = shortName;
+  details.mfgCode = Plc_Mfg_Code;
+  details.modelCode = Plc_Model_Code;
+  details.protocolCode = Plc_Protocol_code;
+  details.mfgName = mfgName;
+  details.modelName = modelName;
+  details.protocolName = protocolName;
+  details.helpFileName = helpFileName;
+  details.number1 = 0x30005;
+  details.number2 = kHelpContext;
+  details.number3 = 5;
+  details.number4 = 4;
+  details.number5 = 2;
+  details.number6 = 2;
+  details.number7 = 1;
+  details.flag1 = 1;
+  details.flag2 = 0;
+  details.flag3 = 1;
+}
+
 }  // namespace
 
-void PlcDetails(PlcDetailsRecord* details) {
-  details->displayName = Plc_Name;
-  details->shortName = shortName;
-  details->mfgCode = Plc_Mfg_Code;
-  details->modelCode = Plc_Model_Code;
-  details->protocolCode = Plc_Protocol_code;
-  details->mfgName = mfgName;
-  details->modelName = modelName;
-  details->protocolName = protocolName;
-  details->helpFileName = helpFileName;
-  details->number1 = 0x30005;
-  details->number2 = kHelpContext;
-  details->number3 = 5;
-  details->number4 = 4;
-  details->number5 = 2;
-  details->number6 = 2;
-  details->number7 = 1;
-  details->flag1 = 1;
-  details->flag2 = 0;
-  details->flag3 = 1;
+void PlcDetails(PlcDetailsRecord* details) noexcept {
+  AtBoundary([&] {
+    if (details) {
+      Fill(*details);
+    }
+  });
 }

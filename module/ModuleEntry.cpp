@@ -1,5 +1,6 @@
 #include "address/ScratchText.h"
 #include "gesnpx/exports.h"
+#include "module/ExportBoundary.h"
 #include "module/MessageSwitch.h"
 #include "module/StaticTexts.h"
 #include "platform/extension/ExtensionModule.h"
@@ -10,33 +11,54 @@ namespace {
 
 AFX_EXTENSION_MODULE extensionModule;
 
+void Detach() {
+  AfxTermExtensionModule(extensionModule, FALSE);
+  ReleaseStaticTexts();
+}
+
+// Undoes every step of an attach that does not get to the end, refused or thrown out of.
+class AttachRollback {
+ public:
+  AttachRollback() = default;
+  AttachRollback(const AttachRollback&) = delete;
+  AttachRollback& operator=(const AttachRollback&) = delete;
+  ~AttachRollback() {
+    if (!attached_) {
+      Detach();
+    }
+  }
+  void Attached() noexcept { attached_ = true; }
+
+ private:
+  bool attached_ = false;
+};
+
 BOOL Attach(HINSTANCE instance) {
+  AttachRollback rollback;
   BuildStaticTexts();
   showMessages = 1;
   ResetScratchText();
   if (!AfxInitExtensionModule(extensionModule, instance, ModuleResources())) {
-    ReleaseStaticTexts();
     return FALSE;
   }
   new CDynLinkLibrary(extensionModule, FALSE);  // owned by the framework from here on
-  return TRUE;
-}
-
-BOOL Detach() {
-  AfxTermExtensionModule(extensionModule, FALSE);
-  ReleaseStaticTexts();
+  rollback.Attached();
   return TRUE;
 }
 
 }  // namespace
 
-extern "C" GESNPX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason, void* /*reserved*/) {
-  switch (reason) {
-    case DLL_PROCESS_ATTACH:
-      return Attach(instance);
-    case DLL_PROCESS_DETACH:
-      return Detach();
-    default:  // threads starting or ending change nothing
-      return TRUE;
-  }
+extern "C" GESNPX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason,
+                                      void* /*reserved*/) noexcept {
+  return AtBoundary(FALSE, [&]() -> BOOL {
+    switch (reason) {
+      case DLL_PROCESS_ATTACH:
+        return Attach(instance);
+      case DLL_PROCESS_DETACH:
+        Detach();
+        return TRUE;
+      default:  // threads starting or ending change nothing
+        return TRUE;
+    }
+  });
 }

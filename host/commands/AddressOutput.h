@@ -5,7 +5,8 @@
 
 #include <array>
 #include <cstdio>
-#include <istream>
+#include <iostream>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,14 +17,24 @@
 #include "host/JsonText.h"
 #include "platform/messages/MessageBox.h"
 
-// One text per line; a line may end in CR LF.
-inline std::vector<std::string> ReadLines(std::istream& input) {
+// The lines of standard input, one text per line; a line may end in CR LF. Throws, naming the
+// command, when the input cannot be read or a line holds a NUL byte, which would cut the text
+// short on its way to the module.
+inline std::vector<std::string> ReadInputLines(std::string_view command) {
   std::vector<std::string> lines;
-  for (std::string line; std::getline(input, line);) {
+  for (std::string line; std::getline(std::cin, line);) {
+    if (line.find('\0') != std::string::npos) {
+      throw std::runtime_error(std::string(command) + ": line " + std::to_string(lines.size() + 1) +
+                               ": holds a NUL byte");
+    }
     if (!line.empty() && line.back() == '\r') {
       line.pop_back();
     }
     lines.push_back(std::move(line));
+  }
+  // std::cin reads through stdin, which keeps the error that ended the reading.
+  if (std::cin.bad() || std::ferror(stdin)) {
+    throw std::runtime_error(std::string(command) + ": cannot read standard input");
   }
   return lines;
 }

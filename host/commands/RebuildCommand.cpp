@@ -72,7 +72,7 @@ std::optional<RebuildInput> Parse(const std::vector<std::string>& numbers) {
 // The numbers of each line of standard input.
 std::vector<std::vector<std::string>> InputLines() {
   std::vector<std::vector<std::string>> lines;
-  for (const std::string& line : ReadLines(std::cin)) {
+  for (const std::string& line : ReadInputLines("rebuild")) {
     std::istringstream stream(line);
     std::vector<std::string>& words = lines.emplace_back();
     for (std::string word; stream >> word;) {

@@ -131,7 +131,7 @@ int RunValidate(const HostOptions& options, const ValidateArguments& arguments) 
     return kExitUsage;
   }
   const std::vector<std::string> texts =
-      arguments.texts.empty() ? ReadLines(std::cin) : arguments.texts;
+      arguments.texts.empty() ? ReadInputLines("validate") : arguments.texts;
   Validator validator(*module, arguments);
   bool allValid = true;
   for (const std::string& text : texts) {

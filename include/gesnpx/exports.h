@@ -2,6 +2,8 @@
 
 // The driver module's exports, as a host finds them by name. The module defines them; a host
 // looks them up with the platform's loader and calls them through the pointer types below.
+// No export lets an exception out: one that fails inside answers false (PlcDetails: writes
+// nothing more), and so does one given a null record, text or buffer.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,8 +20,8 @@ GESNPX_EXPORT extern std::uint8_t Plc_Model_Code;
 GESNPX_EXPORT extern std::uint8_t Plc_Protocol_code;
 GESNPX_EXPORT extern CString Plc_Name;
 
-// Fills every field of the host's details record.
-GESNPX_EXPORT void PlcDetails(PlcDetailsRecord* details);
+// Fills every field of the host's details record; a null record is left alone.
+GESNPX_EXPORT void PlcDetails(PlcDetailsRecord* details) noexcept;
 
 // Compiles an address text into the host's record and applies the requested class and size
 // checks. The record changes only when the text is an address; text is never changed.

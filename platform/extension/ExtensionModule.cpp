@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <vector>
 
 namespace {
 
-bool refuseRegistration = false;
+RegistrationFault registrationFault = RegistrationFault::kNone;
 
 // The resource search, in the order of registration.
 std::vector<std::unique_ptr<CDynLinkLibrary>>& SearchList() {
@@ -18,7 +19,7 @@ std::vector<std::unique_ptr<CDynLinkLibrary>>& SearchList() {
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
                             std::span<const Resource> resources) {
-  if (refuseRegistration) {
+  if (registrationFault == RegistrationFault::kRefuse) {
     return FALSE;
   }
   state.initialized = TRUE;
@@ -29,6 +30,9 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemModule)
     : state_(state), systemModule_(systemModule) {
+  if (registrationFault == RegistrationFault::kThrow) {
+    throw std::bad_alloc();
+  }
   SearchList().emplace_back(this);
 }
 
@@ -58,6 +62,6 @@ std::size_t AfxRegisteredModuleCount() noexcept {
   return SearchList().size();
 }
 
-void AfxRefuseExtensionRegistration(bool refuse) noexcept {
-  refuseRegistration = refuse;
+void AfxFailExtensionRegistration(RegistrationFault fault) noexcept {
+  registrationFault = fault;
 }

@@ -62,5 +62,8 @@ const T* AfxFindResource(UINT id) noexcept {
 // How many modules are in the resource search now.
 PLATFORM_API std::size_t AfxRegisteredModuleCount() noexcept;
 
-// For tests: makes every following AfxInitExtensionModule refuse, until set back.
-PLATFORM_API void AfxRefuseExtensionRegistration(bool refuse) noexcept;
+// For tests: how every following registration fails, until set back to kNone. kRefuse makes
+// AfxInitExtensionModule answer FALSE; kThrow makes the CDynLinkLibrary constructor throw
+// std::bad_alloc, as when the resource search cannot grow.
+enum class RegistrationFault { kNone, kRefuse, kThrow };
+PLATFORM_API void AfxFailExtensionRegistration(RegistrationFault fault) noexcept;

@@ -1,9 +1,15 @@
 #include "platform/loader/ModuleLoader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
+
+#include "platform/loader/ElfImage.h"
 
 namespace {
 
@@ -16,6 +22,49 @@ constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
 std::string LastLoaderError() {
   const char* message = dlerror();
   return message ? message : "unknown loader error";
+}
+
+// A name without a slash would send dlopen along the library search path; it means the file
+// in the current folder.
+std::string FileToLoad(std::string_view path) {
+  const bool inFolder = !path.empty() && path.find('/') == std::string_view::npos;
+  return (inFolder ? "./" : "") + std::string(path);
+}
+
+class OpenFile {
+ public:
+  explicit OpenFile(const std::string& path) noexcept
+      : descriptor_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+  ~OpenFile() {
+    if (descriptor_ >= 0) {
+      close(descriptor_);
+    }
+  }
+  int Get() const noexcept { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// Why the file cannot be handed to dlopen, which would map it whole and wait on a FIFO. Opened
+// without blocking, only a regular file whose image lies inside it passes.
+std::optional<std::string> FileProblem(const std::string& file) {
+  const OpenFile opened(file);
+  if (opened.Get() < 0) {
+    return errno == ENOENT ? std::string("no such file")
+                           : "cannot open (" + std::string(std::strerror(errno)) + ")";
+  }
+  struct stat status {};
+  if (fstat(opened.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return "not a regular file";
+  }
+  if (const auto problem =
+          ElfImageProblem(opened.Get(), static_cast<std::uint64_t>(status.st_size))) {
+    return "not a loadable library (" + std::string(*problem) + ")";
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -57,10 +106,9 @@ void LoadedModule::Free() noexcept {
 }
 
 ModuleLoad LoadModule(std::string_view path) {
-  const std::string file(path);
-  struct stat status {};
-  if (stat(file.c_str(), &status) != 0) {
-    return {std::nullopt, "no such file"};
+  const std::string file = FileToLoad(path);
+  if (std::optional<std::string> problem = FileProblem(file)) {
+    return {std::nullopt, std::move(*problem)};
   }
   void* library = dlopen(file.c_str(), kOpenFlags);
   if (!library) {
@@ -75,5 +123,5 @@ ModuleLoad LoadModule(std::string_view path) {
     dlclose(library);
     return {std::nullopt, "the module refused to attach"};
   }
-  return {LoadedModule(file, library, entry), {}};
+  return {LoadedModule(std::string(path), library, entry), {}};
 }

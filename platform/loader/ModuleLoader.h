@@ -60,5 +60,8 @@ struct PLATFORM_API ModuleLoad {
   std::string error;
 };
 
-// Opens the library at path and calls its entry point with the attach notification.
+// Opens exactly the library at path (a name without a slash: the file in the current folder,
+// never one found along the library search path) and calls its entry point with the attach
+// notification. Before the library is opened, the file must be a regular file whose ELF
+// header and loadable segments lie inside it; a FIFO or a device is refused without waiting.
 PLATFORM_API ModuleLoad LoadModule(std::string_view path);

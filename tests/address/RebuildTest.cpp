@@ -88,7 +88,6 @@ constexpr std::array kRebuildCases{
     RebuildCase{{kNoId, 9, 0, 0, 0}, 1, "%R0001", nullptr},
     RebuildCase{{kNoId, 0, 0, 0, 0}, 5, "%I0001", nullptr},
     RebuildCase{{kNoId, 0, 0, 0, 200}, 1, "%I0201", nullptr},
-    RebuildCase{{kNoId, 0, 255, 255, 1}, 1, "%I0001", nullptr},
     RebuildCase{{16, 0, 47, 240, 0}, 0, "16-%I12273*", nullptr},
     RebuildCase{{16, 6, 0, 112, 0}, 0, "16-%SA0113*", nullptr},
     RebuildCase{{1, 10, 0, 0, 0}, 0, "1-%AI0001", nullptr},
@@ -102,6 +101,11 @@ constexpr std::array kRebuildCases{
     RebuildCase{{kNoId, 0, 255, 255, 0}, 1, "%I", kAddressMessage},
     RebuildCase{{16, 7, 0, 128, 0}, 1, "16-%SB", kAddressMessage},
     RebuildCase{{kNoId, 11, 32, 0, 0}, 0, "%AQ", kAddressMessage},
+    RebuildCase{{kNoId, 0, 47, 240, 15}, 1, "%I12288", nullptr},
+    RebuildCase{{kNoId, 0, 47, 240, 16}, 1, "%I", kAddressMessage},
+    RebuildCase{{kNoId, 0, 255, 255, 1}, 1, "%I", kAddressMessage},
+    RebuildCase{{kNoId, 0, 255, 255, 2}, 1, "%I", kAddressMessage},
+    RebuildCase{{5, 4, 255, 240, 31}, 1, "5-%T", kAddressMessage},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, RebuildTest, testing::ValuesIn(kRebuildCases));
@@ -160,6 +164,23 @@ TEST_F(AddressTest, EveryIdTypeAndNumberOutsideTheLimitsIsRefused) {
     }
   }
   EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Offset, bit and one add up beyond 16 bits near the top; the sum must not wrap into range.
+TEST_F(AddressTest, NoOffsetAndBitWrapAroundIntoRange) {
+  for (unsigned type = 0; type < kDocumentedTypes.size(); ++type) {
+    for (unsigned offset = 0xFF00; offset < 0x10000; ++offset) {
+      for (unsigned bit = 0; bit < 256; ++bit) {
+        CompiledAddress compiled{
+            kNoId, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(offset >> 8),
+            static_cast<std::uint8_t>(offset & 0xFF), static_cast<std::uint8_t>(bit)};
+        const AddressRecord record{&compiled, 1, 1, 1, {}, {}};
+        GuardedText out;
+        ASSERT_FALSE(rebuildSilently(&record, out.Out(), 0)) << type << ' ' << offset << ' ' << bit;
+        ASSERT_EQ(out.Text(), std::string("%") + kDocumentedTypes[type].letters);
+      }
+    }
+  }
 }
 
 }  // namespace

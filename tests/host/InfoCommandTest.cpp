@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <filesystem>
 
 #include <nlohmann/json.hpp>
 
 #include "tests/support/LoadedDriver.h"
 #include "tests/support/RunCommand.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -74,6 +79,31 @@ INSTANTIATE_TEST_SUITE_P(
                                 "not a module: no entry point DllMain"},
                     LoadFailure{GESNPX_SOURCE_DIR "/CMakeLists.txt", "not a loadable library ("},
                     LoadFailure{REFUSING_MODULE_PATH, "the module refused to attach"}));
+
+// Run in a folder that holds a copy of another library under the module's name, a FIFO and a
+// truncated copy of the module.
+TEST(InfoCommandTest, LoadsExactlyTheNamedFileOrSaysWhyNot) {
+  const ScratchFolder folder;
+  std::filesystem::copy_file(GESNPX_LIBRARY_DIR "/libkorrin.so", folder.Path("libgesnpx.so"));
+  ASSERT_EQ(mkfifo(folder.Path("fifo.so").c_str(), 0600), 0);
+  Bytes truncated = ReadBytes(kDriverPath);
+  truncated.resize(4096);
+  WriteBytes(folder.Path("t.so"), truncated);
+
+  const std::array<LoadFailure, 3> failures{{
+      {"libgesnpx.so", "not a module: no entry point DllMain"},
+      {"./t.so", "not a loadable library (a loadable segment outside the file)"},
+      {"fifo.so", "not a regular file"},
+  }};
+  for (const LoadFailure& failure : failures) {
+    const CommandResult run = RunCommand("cd " + folder.Root().string() + " && " + PlchostPath() +
+                                         " --module " + failure.path + " info");
+    EXPECT_EQ(run.status, 2) << failure.path;
+    EXPECT_EQ(run.output, "") << failure.path;
+    EXPECT_EQ(run.errors,
+              "plchost: cannot load module " + failure.path + ": " + failure.reason + "\n");
+  }
+}
 
 TEST(InfoCommandTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(RunCommand(PlchostPath()).status, 2);

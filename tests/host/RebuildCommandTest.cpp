@@ -37,6 +37,15 @@ TEST(RebuildCommandTest, ReadsLinesOfNumbersAndKeepsWhatAFailedRebuildWrote) {
             "type (style 0x30, help 0)\n");
 }
 
+TEST(RebuildCommandTest, AnOffsetAtTheTopIsOutOfRangeNotNumberTwo) {
+  const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 255 0 255 255 2 1");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            R"({"compiled":[255,0,255,255,2],"bitAccess":1,"result":false,"text":"%I",)"
+            R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
+            "\n");
+}
+
 TEST(RebuildCommandTest, SilentShowsNothing) {
   const CommandResult run = RunCommand(PlchostPath() + " rebuild --json --silent 17 0 0 0 0");
   EXPECT_EQ(run.status, 1);

@@ -21,10 +21,14 @@ bool DriverStillMapped() {
   return handle != nullptr;
 }
 
-class RefusedRegistration {
+class FailingRegistration {
  public:
-  RefusedRegistration() { AfxRefuseExtensionRegistration(true); }
-  ~RefusedRegistration() { AfxRefuseExtensionRegistration(false); }
+  explicit FailingRegistration(RegistrationFault fault = RegistrationFault::kRefuse) {
+    AfxFailExtensionRegistration(fault);
+  }
+  ~FailingRegistration() { AfxFailExtensionRegistration(RegistrationFault::kNone); }
+  FailingRegistration(const FailingRegistration&) = delete;
+  FailingRegistration& operator=(const FailingRegistration&) = delete;
 };
 
 TEST(LifecycleTest, LoadBuildsTheTextsAndUnloadReleasesThemAll) {
@@ -40,10 +44,13 @@ TEST(LifecycleTest, LoadBuildsTheTextsAndUnloadReleasesThemAll) {
   EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
 }
 
-TEST(LifecycleTest, ARefusedRegistrationFailsTheLoadAndReleasesEveryText) {
+class FailedAttachTest : public testing::TestWithParam<RegistrationFault> {};
+
+// Refused or thrown out of, the attach undoes what it had done and no exception reaches us.
+TEST_P(FailedAttachTest, FailsTheLoadAndReleasesEveryText) {
   const long before = CString::LiveBlocks();
   {
-    RefusedRegistration refused;
+    FailingRegistration failing(GetParam());
     ModuleLoad load = LoadModule(kDriverPath);
     EXPECT_FALSE(load.module.has_value());
     EXPECT_EQ(load.error, "the module refused to attach");
@@ -53,11 +60,19 @@ TEST(LifecycleTest, ARefusedRegistrationFailsTheLoadAndReleasesEveryText) {
   if (!kFreedModulesStayMapped) {
     EXPECT_FALSE(DriverStillMapped()) << "the refused library is closed again";
   }
+  LoadedModule driver = LoadDriver();
+  EXPECT_STREQ(*driver.Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
 }
+
+INSTANTIATE_TEST_SUITE_P(Faults, FailedAttachTest,
+                         testing::Values(RegistrationFault::kRefuse, RegistrationFault::kThrow),
+                         [](const testing::TestParamInfo<RegistrationFault>& info) {
+                           return info.param == RegistrationFault::kRefuse ? "Refused" : "Thrown";
+                         });
 
 TEST(LifecycleTest, LoadsAgainAfterARefusalAndAfterAnUnload) {
   {
-    RefusedRegistration refused;
+    FailingRegistration refused;
     ASSERT_FALSE(LoadModule(kDriverPath).module);
   }
   for (int round = 0; round < 3; ++round) {
@@ -85,9 +100,8 @@ TEST(LifecycleTest, ReportsWhyALibraryIsNotAModule) {
   EXPECT_EQ(LoadModule("/nonexistent/libgesnpx.so").error, "no such file");
   EXPECT_EQ(LoadModule(GESNPX_LIBRARY_DIR "/libkorrin.so").error,
             "not a module: no entry point DllMain");
-  const ModuleLoad text = LoadModule(GESNPX_SOURCE_DIR "/CMakeLists.txt");
-  EXPECT_FALSE(text.module);
-  EXPECT_EQ(text.error.rfind("not a loadable library (", 0), 0u) << text.error;
+  EXPECT_EQ(LoadModule(GESNPX_SOURCE_DIR "/CMakeLists.txt").error,
+            "not a loadable library (no ELF header)");
   EXPECT_EQ(LoadModule(REFUSING_MODULE_PATH).error, "the module refused to attach");
 }
 

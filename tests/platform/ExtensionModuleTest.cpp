@@ -37,12 +37,23 @@ TEST(ExtensionModuleTest, RegisteredResourcesAreFoundUntilTheRegistrationEnds) {
 
 TEST(ExtensionModuleTest, ARefusedRegistrationLeavesTheRecordUntouched) {
   AFX_EXTENSION_MODULE state;
-  AfxRefuseExtensionRegistration(true);
+  AfxFailExtensionRegistration(RegistrationFault::kRefuse);
   EXPECT_FALSE(AfxInitExtensionModule(state, nullptr, kFirst));
-  AfxRefuseExtensionRegistration(false);
+  AfxFailExtensionRegistration(RegistrationFault::kNone);
   EXPECT_FALSE(state.initialized);
   EXPECT_TRUE(state.resources.empty());
   EXPECT_TRUE(AfxInitExtensionModule(state, nullptr, kFirst));
+  AfxTermExtensionModule(state);
+}
+
+TEST(ExtensionModuleTest, AThrowingRegistrationLeavesTheSearchAsItWas) {
+  AFX_EXTENSION_MODULE state;
+  ASSERT_TRUE(AfxInitExtensionModule(state, nullptr, kFirst));
+  AfxFailExtensionRegistration(RegistrationFault::kThrow);
+  EXPECT_THROW(new CDynLinkLibrary(state), std::bad_alloc);
+  AfxFailExtensionRegistration(RegistrationFault::kNone);
+  EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
+  EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), nullptr);
   AfxTermExtensionModule(state);
 }
 
