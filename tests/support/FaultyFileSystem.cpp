@@ -40,7 +40,7 @@ int FaultyFileSystem::OpenAt(int folder, const char* path, int flags, mode_t mod
   if (Fails(FileStep::kCreate)) {
     return -1;
   }
-  if (collideFrom_ > 0 && Calls(FileStep::kCreate) >= collideFrom_) {
+  if (Calls(FileStep::kCreate) <= collisions_) {
     Intrude(folder, path);
   }
   return FileSystem::OpenAt(folder, path, flags, mode);

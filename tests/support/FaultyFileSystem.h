@@ -51,8 +51,8 @@ class FaultyFileSystem : public FileSystem {
       : faults_(std::move(faults)), error_(error) {}
 
   void LimitWrites(std::size_t bytes) noexcept { writeLimit_ = bytes; }
-  // From the occurrence-th creation on, another file of the name is made just before.
-  void CollideFrom(int occurrence) noexcept { collideFrom_ = occurrence; }
+  // The first count creations each meet another file of their name, made just before.
+  void CollideFirst(int count) noexcept { collisions_ = count; }
   // The files made for collisions, in order.
   const std::vector<std::string>& Intruders() const noexcept { return intruders_; }
   int Calls(FileStep step) const noexcept { return calls_[static_cast<std::size_t>(step)]; }
@@ -79,7 +79,7 @@ class FaultyFileSystem : public FileSystem {
   std::vector<FileFault> faults_;
   int error_;
   std::size_t writeLimit_ = std::numeric_limits<std::size_t>::max();
-  int collideFrom_ = 0;
+  int collisions_ = 0;
   std::vector<std::string> intruders_;
   std::array<int, kFileStepCount> calls_{};
 };
