@@ -47,6 +47,7 @@ struct FullDiskCase {
   const char* signal;  // what the shell does with SIGXFSZ before it starts plchost
   int status;          // as the shell reports it: 128 + the signal that killed plchost
   const char* output;
+  friend void PrintTo(const FullDiskCase& full, std::ostream* out) { *out << full.name; }
 };
 
 class AtrCommandFullDiskTest : public testing::TestWithParam<FullDiskCase> {};
