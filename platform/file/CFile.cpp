@@ -36,11 +36,17 @@ bool CFile::Open(LPCSTR path, UINT openFlags) noexcept {
     if (mode.flags != openFlags) {
       continue;
     }
-    Descriptor opened(CurrentFileSystem().OpenAt(AT_FDCWD, path, mode.system | O_CLOEXEC | O_NOCTTY,
-                                                 kNewFileMode));
+    // Opening a FIFO or a device can wait for another party; without waiting, what opened is
+    // then refused unless it is a regular file.
+    FileSystem& system = CurrentFileSystem();
+    Descriptor opened(system.OpenAt(AT_FDCWD, path, mode.system | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                                    kNewFileMode));
     struct stat status {};
-    if (!opened.IsOpen() || CurrentFileSystem().Fstat(opened.Get(), &status) != 0 ||
-        S_ISDIR(status.st_mode)) {
+    if (!opened.IsOpen() || system.Fstat(opened.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+      return false;
+    }
+    const int flags = system.Fcntl(opened.Get(), F_GETFL, 0);
+    if (flags < 0 || system.Fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
       return false;
     }
     descriptor_ = opened.Release();

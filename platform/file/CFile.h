@@ -20,9 +20,10 @@ class PLATFORM_API CFile {
   CFile& operator=(const CFile&) = delete;
   virtual ~CFile();  // closes a file still open
 
-  // modeRead opens an existing file for reading (a directory does not open); modeCreate |
-  // modeWrite creates the file, or empties an existing one, for writing. Any other mode, or a
-  // file already open in this object, gives false.
+  // modeRead opens an existing file for reading; modeCreate | modeWrite creates the file, or
+  // empties an existing one, for writing. Only a regular file opens: a folder, a FIFO, a
+  // socket or a device gives false at once, never waiting for another party. Any other mode,
+  // or a file already open in this object, gives false.
   bool Open(LPCSTR path, UINT openFlags) noexcept;
 
   // Reads up to count bytes, fewer only where the file ends; nothing on a read error.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <utility>
@@ -10,8 +12,17 @@
 // Reads until count bytes arrived or the file ended; nothing on a read error.
 std::optional<std::size_t> ReadAll(int descriptor, void* buffer, std::size_t count) noexcept;
 
+// ReadAll from offset on, leaving the file's position alone.
+std::optional<std::size_t> ReadAllAt(int descriptor, void* buffer, std::size_t count,
+                                     off_t offset) noexcept;
+
 // Writes every byte, however many calls the system needs; false on a write error.
 bool WriteAll(int descriptor, const void* buffer, std::size_t count) noexcept;
+
+// WriteAll at offset, leaving the file's position alone. Answers how many bytes reached the
+// file: count, or fewer when an error stopped it.
+std::size_t WriteAllAt(int descriptor, const void* buffer, std::size_t count,
+                       off_t offset) noexcept;
 
 // Closes a descriptor (none: -1) and leaves -1 in its place; false when the system reports an
 // error, for a write may then be lost.

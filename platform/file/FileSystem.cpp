@@ -1,8 +1,12 @@
 #include "platform/file/FileSystem.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <memory>
+#include <string_view>
 
 namespace {
 
@@ -37,12 +41,47 @@ int FileSystem::UnlinkAt(int folder, const char* path) {
   return ::unlinkat(folder, path, 0);
 }
 
+int FileSystem::ListAt(int folder, std::vector<std::string>& names) {
+  const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) {
+    return -1;
+  }
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::fdopendir(listed), &::closedir);
+  if (!listing) {
+    ::close(listed);
+    return -1;
+  }
+  for (;;) {
+    errno = 0;  // the only way to tell the end of the listing from an error
+    const dirent* entry = ::readdir(listing.get());
+    if (!entry) {
+      return errno == 0 ? 0 : -1;
+    }
+    const std::string_view name(entry->d_name);
+    if (name != "." && name != "..") {
+      names.emplace_back(name);
+    }
+  }
+}
+
 ssize_t FileSystem::Read(int descriptor, void* buffer, std::size_t count) {
   return ::read(descriptor, buffer, count);
 }
 
 ssize_t FileSystem::Write(int descriptor, const void* buffer, std::size_t count) {
   return ::write(descriptor, buffer, count);
+}
+
+ssize_t FileSystem::Pread(int descriptor, void* buffer, std::size_t count, off_t offset) {
+  return ::pread(descriptor, buffer, count, offset);
+}
+
+ssize_t FileSystem::Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) {
+  return ::pwrite(descriptor, buffer, count, offset);
+}
+
+int FileSystem::Ftruncate(int descriptor, off_t length) {
+  return ::ftruncate(descriptor, length);
 }
 
 int FileSystem::Fsync(int descriptor) {
@@ -59,6 +98,14 @@ int FileSystem::Fstat(int descriptor, struct stat* status) {
 
 int FileSystem::Fchmod(int descriptor, mode_t mode) {
   return ::fchmod(descriptor, mode);
+}
+
+int FileSystem::Fchown(int descriptor, uid_t owner, gid_t group) {
+  return ::fchown(descriptor, owner, group);
+}
+
+int FileSystem::Fcntl(int descriptor, int command, int argument) {
+  return ::fcntl(descriptor, command, argument);
 }
 
 FileSystem& CurrentFileSystem() noexcept {

@@ -5,6 +5,8 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "platform/base/Export.h"
 
@@ -29,13 +31,20 @@ class PLATFORM_API FileSystem {
   // Renames a file within one folder.
   virtual int RenameAt(int folder, const char* from, const char* to);
   virtual int UnlinkAt(int folder, const char* path);
+  // The names in an open folder, "." and ".." left out; -1 when it cannot be listed.
+  virtual int ListAt(int folder, std::vector<std::string>& names);
 
   virtual ssize_t Read(int descriptor, void* buffer, std::size_t count);
   virtual ssize_t Write(int descriptor, const void* buffer, std::size_t count);
+  virtual ssize_t Pread(int descriptor, void* buffer, std::size_t count, off_t offset);
+  virtual ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset);
+  virtual int Ftruncate(int descriptor, off_t length);
   virtual int Fsync(int descriptor);
   virtual int Close(int descriptor);
   virtual int Fstat(int descriptor, struct stat* status);
   virtual int Fchmod(int descriptor, mode_t mode);
+  virtual int Fchown(int descriptor, uid_t owner, gid_t group);
+  virtual int Fcntl(int descriptor, int command, int argument);
 };
 
 // The instance every file operation goes through: the real system unless a test installed

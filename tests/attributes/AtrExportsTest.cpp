@@ -9,6 +9,7 @@
 #include "tests/support/AtrFiles.h"
 #include "tests/support/LoadedDriver.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SpecialFiles.h"
 #include "tests/support/UnprivilegedScope.h"
 
 namespace {
@@ -75,6 +76,24 @@ TEST_F(AtrExportsTest, NoFileAtAnEmptyPathOrAFolder) {
   }
   EXPECT_TRUE(messages.Messages().empty());
 }
+
+class AtrSpecialFileTest : public AtrExportsTest,
+                           public testing::WithParamInterface<SpecialKind> {};
+
+TEST_P(AtrSpecialFileTest, IsNoFileAndIsAnsweredAtOnceWithoutReadingIt) {
+  SpecialFile special(GetParam(), folder, DefaultAtrFile());
+  EXPECT_FALSE(Exists(special.Path()));
+  EXPECT_FALSE(Matches(special.Path()));
+  EXPECT_TRUE(messages.Messages().empty());
+  if (GetParam() == SpecialKind::kFifoWithWriter) {
+    EXPECT_EQ(special.Unread(), DefaultAtrFile());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AtrSpecialFileTest, testing::ValuesIn(kSpecialKinds),
+                         [](const testing::TestParamInfo<SpecialKind>& info) {
+                           return std::string(SpecialKindName(info.param));
+                         });
 
 TEST_F(AtrExportsTest, MatchingReadsTheExportedCodesAtEachCall) {
   const std::string path = folder.Path("file.atr");

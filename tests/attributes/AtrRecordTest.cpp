@@ -10,6 +10,7 @@
 #include "tests/support/AtrFiles.h"
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SpecialFiles.h"
 
 namespace {
 
@@ -315,6 +316,25 @@ TEST_F(AtrRecordTest, AFolderDoesNotReadAsAFile) {
   EXPECT_FALSE(record.Read(CString(folder.Root().c_str())));
   EXPECT_EQ(messages.Messages(), std::vector<ShownMessage>{kOpenMessage});
 }
+
+class AtrRecordSpecialFileTest : public AtrRecordTest,
+                                 public testing::WithParamInterface<SpecialKind> {};
+
+TEST_P(AtrRecordSpecialFileTest, DoesNotReadAsAFile) {
+  // The longest file: a reader that took the FIFO would have all it asks for, and no wait.
+  SpecialFile special(GetParam(), folder, AtrFileWithIds(16));
+  CPlcAttributes record;
+  FillRecord(record);
+  const Fields before = FieldsOf(record);
+  EXPECT_FALSE(record.Read(CString(special.Path().c_str())));
+  EXPECT_EQ(FieldsOf(record), before);
+  EXPECT_EQ(messages.Messages(), std::vector<ShownMessage>{kOpenMessage});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, AtrRecordSpecialFileTest, testing::ValuesIn(kSpecialKinds),
+                         [](const testing::TestParamInfo<SpecialKind>& info) {
+                           return std::string(SpecialKindName(info.param));
+                         });
 
 TEST_F(AtrRecordTest, AnEmptyPathShowsTheSaveMessageAndTouchesNoFile) {
   FaultyFileSystem system;

@@ -5,9 +5,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "tests/support/FaultyFileSystem.h"
 #include "tests/support/ScratchFolder.h"
+#include "tests/support/SpecialFiles.h"
 
 namespace {
 
@@ -60,6 +63,55 @@ TEST(CFileTest, AFolderDoesNotOpenForReading) {
   EXPECT_FALSE(file.Open(folder.Root().c_str(), CFile::modeRead));
   EXPECT_FALSE(file.IsOpen());
 }
+
+struct SpecialOpenCase {
+  SpecialKind kind;
+  UINT flags;
+};
+
+class CFileSpecialTest : public testing::TestWithParam<SpecialOpenCase> {};
+
+TEST_P(CFileSpecialTest, OnlyARegularFileOpensAndNothingElseIsWaitedForOrRead) {
+  ScratchFolder folder;
+  SpecialFile special(GetParam().kind, folder, kContent);
+  CFile file;
+  EXPECT_FALSE(file.Open(special.Path().c_str(), GetParam().flags));
+  EXPECT_FALSE(file.IsOpen());
+  if (GetParam().kind == SpecialKind::kFifoWithWriter) {
+    EXPECT_EQ(special.Unread(), kContent);
+  }
+}
+
+std::vector<SpecialOpenCase> EverySpecialKindInEveryMode() {
+  std::vector<SpecialOpenCase> cases;
+  for (const SpecialKind kind : kSpecialKinds) {
+    for (const UINT flags : {UINT{CFile::modeRead}, UINT{CFile::modeCreate | CFile::modeWrite}}) {
+      cases.push_back({kind, flags});
+    }
+  }
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CFileSpecialTest, testing::ValuesIn(EverySpecialKindInEveryMode()),
+                         [](const testing::TestParamInfo<SpecialOpenCase>& info) {
+                           return std::string(SpecialKindName(info.param.kind)) +
+                                  (info.param.flags == CFile::modeRead ? "Read" : "Create");
+                         });
+
+class CFileFlagsFaultTest : public testing::TestWithParam<int> {};
+
+TEST_P(CFileFlagsFaultTest, AFileWhoseWaitingCannotBeTurnedBackOnDoesNotOpen) {
+  ScratchFolder folder;
+  WriteBytes(folder.Path("file"), kContent);
+  FaultyFileSystem system(FileStep::kFlags, GetParam());
+  ScopedFileSystem installed(system);
+  CFile file;
+  EXPECT_FALSE(file.Open(folder.Path("file").c_str(), CFile::modeRead));
+  EXPECT_FALSE(file.IsOpen());
+  EXPECT_EQ(system.Calls(FileStep::kClose), 1) << "the descriptor opened is closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(GetAndSet, CFileFlagsFaultTest, testing::Values(1, 2));
 
 TEST(CFileTest, OpensOneFileAtATime) {
   ScratchFolder folder;

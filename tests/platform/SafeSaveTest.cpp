@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
+#include <limits>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -184,8 +189,11 @@ TEST(SafeSaveTest, AnErrorWritingInPlaceIsAFalseResult) {
   WriteBytes(path, kOld);
   fs::permissions(folder.Root(), fs::perms(0555));
   FaultyFileSystem system(FileStep::kWrite, 1);
-  ScopedFileSystem installed(system);
-  EXPECT_FALSE(Save(path, kNew));
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_FALSE(Save(path, kNew));
+  }
+  EXPECT_EQ(ReadBytes(path), kOld);
 }
 
 struct SaveFault {
@@ -248,6 +256,335 @@ TEST(SafeSaveTest, SavesInAFolderThatMayNotBeListed) {
   EXPECT_EQ(ReadBytes(path), kNew);
   fs::permissions(folder.Root(), fs::perms(0700));
   EXPECT_EQ(folder.Names(), Names{"target.atr"});
+}
+
+}  // namespace
+
+namespace {
+
+struct stat Status(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::lstat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+// A file with a second name, which a save can only write in place.
+struct TwoNames {
+  ScratchFolder folder;
+  std::string path = folder.Path("target.atr");
+  std::string other = folder.Path("other.atr");
+  explicit TwoNames(const Bytes& bytes) {
+    WriteBytes(path, bytes);
+    fs::create_hard_link(path, other);
+  }
+};
+
+struct InPlaceFault {
+  const char* name;
+  std::size_t newLength;  // of a new image of 'n's over kOld
+  std::vector<FileFault> faults;
+  bool restored;  // the old bytes are back; false where the restore itself failed
+  friend void PrintTo(const InPlaceFault& fault, std::ostream* out) { *out << fault.name; }
+};
+
+class SafeSaveInPlaceFaultTest : public testing::TestWithParam<InPlaceFault> {};
+
+TEST_P(SafeSaveInPlaceFaultTest, PutsTheOldBytesBackAndAnswersFalse) {
+  TwoNames file(kOld);
+  const Bytes image(GetParam().newLength, 'n');
+  FaultyFileSystem system(GetParam().faults);
+  system.LimitWrites(16);
+  bool saved = true;
+  {
+    ScopedFileSystem installed(system);
+    saved = Save(file.path, image);
+  }
+  for (const FileFault& fault : GetParam().faults) {
+    EXPECT_GE(system.Calls(fault.step), fault.occurrence) << FileStepName(fault.step);
+  }
+  EXPECT_FALSE(saved);
+  if (GetParam().restored) {
+    EXPECT_EQ(ReadBytes(file.path), kOld);
+  }
+  EXPECT_EQ(Status(file.path).st_nlink, 2u);
+  EXPECT_EQ(file.folder.Names(), (Names{"other.atr", "target.atr"}));
+}
+
+// The folder is the first open; kOld is seven writes of 16 bytes, 70 bytes five.
+INSTANTIATE_TEST_SUITE_P(
+    Steps, SafeSaveInPlaceFaultTest,
+    testing::Values(
+        InPlaceFault{"Open", 70, {{FileStep::kOpen, 2}}, true},
+        InPlaceFault{"ReadOfTheOldBytes", 70, {{FileStep::kRead, 1}}, true},
+        InPlaceFault{"FirstWrite", 70, {{FileStep::kWrite, 1}}, true},
+        InPlaceFault{"ThirdWrite", 70, {{FileStep::kWrite, 3}}, true},
+        InPlaceFault{"LastWrite", 70, {{FileStep::kWrite, 5}}, true},
+        InPlaceFault{"WritePastTheOldEnd", 130, {{FileStep::kWrite, 8}}, true},
+        InPlaceFault{"CutToTheShorterLength", 70, {{FileStep::kTruncate, 1}}, true},
+        InPlaceFault{"SyncOfAShorterImage", 70, {{FileStep::kFlush, 1}}, true},
+        InPlaceFault{"SyncOfALongerImage", 130, {{FileStep::kFlush, 1}}, true},
+        InPlaceFault{"SyncOfTheRestore", 70, {{FileStep::kFlush, 1}, {FileStep::kFlush, 2}}, true},
+        InPlaceFault{
+            "WriteOfTheRestore", 70, {{FileStep::kFlush, 1}, {FileStep::kWrite, 6}}, false},
+        InPlaceFault{
+            "CutOfTheRestore", 130, {{FileStep::kFlush, 1}, {FileStep::kTruncate, 2}}, false}),
+    [](const testing::TestParamInfo<InPlaceFault>& info) { return std::string(info.param.name); });
+
+TEST(SafeSaveTest, AFailedCloseAfterTheSyncKeepsTheNewBytesWrittenInPlace) {
+  TwoNames file(kOld);
+  FaultyFileSystem system(FileStep::kClose, 1);
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_TRUE(Save(file.path, kNew));
+  }
+  EXPECT_EQ(ReadBytes(file.path), kNew);
+}
+
+TEST(SafeSaveTest, WritesAFileOfTwoNamesInPlaceForBoth) {
+  TwoNames file(kOld);
+  const ino_t before = Inode(file.path);
+  EXPECT_TRUE(Save(file.path, kNew));
+  EXPECT_EQ(ReadBytes(file.path), kNew);
+  EXPECT_EQ(ReadBytes(file.other), kNew);
+  EXPECT_EQ(Inode(file.path), before);
+  EXPECT_EQ(Status(file.path).st_nlink, 2u);
+  EXPECT_EQ(file.folder.Names(), (Names{"other.atr", "target.atr"}));
+}
+
+constexpr uid_t kUser = 65534;       // the unprivileged user of UnprivilegedScope
+constexpr gid_t kNoGroup = 65534;    // and its group
+constexpr gid_t kOtherGroup = 4242;  // a group that user is not in
+
+struct OwnerCase {
+  const char* name;
+  bool asUser;  // the save runs as kUser; as root otherwise
+  uid_t owner;
+  gid_t group;
+  unsigned mode;
+  bool renamed;  // the file is replaced by a new one; written in place otherwise
+  friend void PrintTo(const OwnerCase& owner, std::ostream* out) { *out << owner.name; }
+};
+
+class SafeSaveOwnerTest : public testing::TestWithParam<OwnerCase> {};
+
+TEST_P(SafeSaveOwnerTest, KeepsTheOwnerGroupAndPermissionBits) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "files of other users are made by root";
+  }
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  ASSERT_EQ(::chown(path.c_str(), GetParam().owner, GetParam().group), 0);
+  fs::permissions(path, fs::perms(GetParam().mode));
+  fs::permissions(folder.Root(), fs::perms(0777));  // anyone may make new files there
+  const ino_t before = Inode(path);
+  {
+    std::optional<UnprivilegedScope> user;
+    if (GetParam().asUser) {
+      user.emplace();
+    }
+    EXPECT_TRUE(Save(path, kNew));
+  }
+  const struct stat after = Status(path);
+  EXPECT_EQ(after.st_uid, GetParam().owner);
+  EXPECT_EQ(after.st_gid, GetParam().group);
+  EXPECT_EQ(after.st_mode & 07777, GetParam().mode);
+  EXPECT_EQ(after.st_ino != before, GetParam().renamed);
+  EXPECT_EQ(ReadBytes(path), kNew);
+  EXPECT_EQ(folder.Names(), Names{"target.atr"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Owners, SafeSaveOwnerTest,
+    testing::Values(OwnerCase{"RootSavesAUsersFile", false, kUser, kNoGroup, 0640, true},
+                    OwnerCase{"RootSavesASetGroupFile", false, kUser, kOtherGroup, 02640, true},
+                    OwnerCase{"UserSavesItsOwnFile", true, kUser, kNoGroup, 0644, true},
+                    OwnerCase{"UserSavesRootsFile", true, 0, 0, 0666, false},
+                    OwnerCase{"UserSavesItsFileOfAGroupItIsNotIn", true, kUser, kOtherGroup, 0664,
+                              false}),
+    [](const testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
+
+TEST(SafeSaveTest, AnOwnerThatCannotBeGivenToTheNewFileMakesTheSaveWriteInPlace) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  const ino_t before = Inode(path);
+  FaultyFileSystem system(FileStep::kOwner, 1, EPERM);
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_TRUE(Save(path, kNew));
+  }
+  EXPECT_EQ(ReadBytes(path), kNew);
+  EXPECT_EQ(Inode(path), before);
+  EXPECT_EQ(folder.Names(), Names{"target.atr"});
+}
+
+Bytes Intruder() {
+  return Bytes(std::begin(kIntruderBytes), std::end(kIntruderBytes) - 1);
+}
+
+TEST(SafeSaveTest, ANameAlreadyTakenIsLeftToItsFileAndTheNextNameIsUsed) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  FaultyFileSystem system;
+  system.CollideFirst(1);
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_TRUE(Save(path, kNew));
+  }
+  EXPECT_EQ(ReadBytes(path), kNew);
+  ASSERT_EQ(system.Intruders().size(), 1u);
+  EXPECT_EQ(ReadBytes(folder.Path(system.Intruders().front())), Intruder());
+  EXPECT_EQ(folder.Names(), (Names{system.Intruders().front(), "target.atr"}));
+}
+
+TEST(SafeSaveTest, WhenEveryNameIsTakenTheOldFileAndTheirFilesStay) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  FaultyFileSystem system;
+  system.CollideFirst(std::numeric_limits<int>::max());
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_FALSE(Save(path, kNew));
+  }
+  EXPECT_EQ(ReadBytes(path), kOld);
+  ASSERT_FALSE(system.Intruders().empty());
+  for (const std::string& name : system.Intruders()) {
+    EXPECT_EQ(ReadBytes(folder.Path(name)), Intruder()) << name;
+  }
+  EXPECT_EQ(folder.Names().size(), system.Intruders().size() + 1);
+}
+
+// Makes the current folder another one for the lifetime of a scope.
+class CurrentFolder {
+ public:
+  explicit CurrentFolder(const fs::path& folder) : previous_(fs::current_path()) {
+    fs::current_path(folder);
+  }
+  ~CurrentFolder() { fs::current_path(previous_); }
+  CurrentFolder(const CurrentFolder&) = delete;
+  CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+ private:
+  fs::path previous_;
+};
+
+struct BareNameCase {
+  const char* name;
+  bool exists;
+  bool secondName;  // the target has another name, so that it is written in place
+  friend void PrintTo(const BareNameCase& bare, std::ostream* out) { *out << bare.name; }
+};
+
+class SafeSaveBareNameTest : public testing::TestWithParam<BareNameCase> {};
+
+TEST_P(SafeSaveBareNameTest, SavesTheFileOfTheCurrentFolder) {
+  ScratchFolder folder;
+  Names names{"target.atr"};
+  if (GetParam().exists) {
+    WriteBytes(folder.Path("target.atr"), kOld);
+  }
+  if (GetParam().secondName) {
+    fs::create_hard_link(folder.Path("target.atr"), folder.Path("other.atr"));
+    names.insert(names.begin(), "other.atr");
+  }
+  {
+    CurrentFolder here(folder.Root());
+    EXPECT_TRUE(Save("target.atr", kNew));
+  }
+  EXPECT_EQ(ReadBytes(folder.Path("target.atr")), kNew);
+  EXPECT_EQ(folder.Names(), names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Targets, SafeSaveBareNameTest,
+                         testing::Values(BareNameCase{"New", false, false},
+                                         BareNameCase{"Replaced", true, false},
+                                         BareNameCase{"InPlace", true, true}),
+                         [](const testing::TestParamInfo<BareNameCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The number of a process that has ended and been waited for.
+pid_t GoneProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(0);
+  }
+  EXPECT_GT(child, 0);
+  EXPECT_EQ(::waitpid(child, nullptr, 0), child);
+  return child;
+}
+
+enum class EntryKind { kFile, kFolder, kLink };
+
+struct Leftover {
+  std::string name;
+  EntryKind kind;
+  bool removed;
+};
+
+TEST(SafeSaveTest, RemovesTheNewFilesThatEndedProcessesLeftBesideTheTargetAndNothingElse) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  const std::string gone = std::to_string(GoneProcess());
+  const std::string running = std::to_string(::getpid());
+  const std::string parent = std::to_string(::getppid());
+  const std::vector<Leftover> entries{
+      {".target.atr." + gone + "-3", EntryKind::kFile, true},
+      {".target.atr." + gone + "-12", EntryKind::kFile, true},
+      {".target.atr." + running + "-3", EntryKind::kFile, false},
+      {".target.atr." + parent + "-1", EntryKind::kFile, false},
+      {".other.atr." + gone + "-1", EntryKind::kFile, false},
+      {"target.atr." + gone + "-1", EntryKind::kFile, false},
+      {".target.atr." + gone, EntryKind::kFile, false},
+      {".target.atr." + gone + "-", EntryKind::kFile, false},
+      {".target.atr." + gone + "-1x", EntryKind::kFile, false},
+      {".target.atr.0" + gone + "-1", EntryKind::kFile, false},
+      {".target.atr.-" + gone + "-1", EntryKind::kFile, false},
+      {".target.atr.0-1", EntryKind::kFile, false},
+      {".target.atr." + gone + "-4", EntryKind::kFolder, false},
+      {".target.atr." + gone + "-5", EntryKind::kLink, false},
+  };
+  Names kept{"target.atr"};
+  for (const Leftover& entry : entries) {
+    const std::string at = folder.Path(entry.name);
+    switch (entry.kind) {
+      case EntryKind::kFile:
+        WriteBytes(at, kOld);
+        break;
+      case EntryKind::kFolder:
+        fs::create_directory(at);
+        break;
+      case EntryKind::kLink:
+        fs::create_symlink("target.atr", at);
+        break;
+    }
+    if (!entry.removed) {
+      kept.push_back(entry.name);
+    }
+  }
+  std::sort(kept.begin(), kept.end());
+  EXPECT_TRUE(Save(path, kNew));
+  EXPECT_EQ(folder.Names(), kept);
+  EXPECT_EQ(ReadBytes(path), kNew);
+}
+
+TEST(SafeSaveTest, AFolderThatCannotBeListedKeepsItsLeftoversAndStillSaves) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  const std::string leftover = ".target.atr." + std::to_string(GoneProcess()) + "-1";
+  WriteBytes(folder.Path(leftover), kOld);
+  FaultyFileSystem system(FileStep::kList, 1);
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_TRUE(Save(path, kNew));
+  }
+  EXPECT_EQ(ReadBytes(path), kNew);
+  EXPECT_EQ(folder.Names(), (Names{leftover, "target.atr"}));
 }
 
 }  // namespace

@@ -3,28 +3,55 @@
 #include <fcntl.h>
 
 #include <algorithm>
+#include <cstring>
 
 const char* FileStepName(FileStep step) {
   static constexpr std::array<const char*, kFileStepCount> kNames{
-      "open", "create", "read", "write", "flush", "close", "mode", "rename",
+      "open", "create", "read",     "write", "flush", "close",
+      "mode", "rename", "truncate", "owner", "flags", "list",
   };
   return kNames[static_cast<std::size_t>(step)];
 }
 
 bool FaultyFileSystem::Fails(FileStep step) noexcept {
   const int call = ++calls_[static_cast<std::size_t>(step)];
-  if (step != step_ || call != occurrence_) {
-    return false;
+  const bool fails = std::any_of(faults_.begin(), faults_.end(), [&](const FileFault& fault) {
+    return fault.step == step && fault.occurrence == call;
+  });
+  if (fails) {
+    errno = error_;
   }
-  errno = error_;
-  return true;
+  return fails;
+}
+
+void FaultyFileSystem::Intrude(int folder, const char* path) {
+  const int intruder = FileSystem::OpenAt(folder, path, O_WRONLY | O_CREAT | O_EXCL, 0600);
+  if (intruder >= 0) {
+    FileSystem::Write(intruder, kIntruderBytes, std::strlen(kIntruderBytes));
+    FileSystem::Close(intruder);
+    intruders_.emplace_back(path);
+  }
 }
 
 int FaultyFileSystem::OpenAt(int folder, const char* path, int flags, mode_t mode) {
-  if (Fails((flags & O_CREAT) ? FileStep::kCreate : FileStep::kOpen)) {
+  if ((flags & O_CREAT) == 0) {
+    return Fails(FileStep::kOpen) ? -1 : FileSystem::OpenAt(folder, path, flags, mode);
+  }
+  if (Fails(FileStep::kCreate)) {
     return -1;
   }
+  if (Calls(FileStep::kCreate) <= collisions_) {
+    Intrude(folder, path);
+  }
   return FileSystem::OpenAt(folder, path, flags, mode);
+}
+
+int FaultyFileSystem::RenameAt(int folder, const char* from, const char* to) {
+  return Fails(FileStep::kRename) ? -1 : FileSystem::RenameAt(folder, from, to);
+}
+
+int FaultyFileSystem::ListAt(int folder, std::vector<std::string>& names) {
+  return Fails(FileStep::kList) ? -1 : FileSystem::ListAt(folder, names);
 }
 
 ssize_t FaultyFileSystem::Read(int descriptor, void* buffer, std::size_t count) {
@@ -36,6 +63,22 @@ ssize_t FaultyFileSystem::Write(int descriptor, const void* buffer, std::size_t 
     return -1;
   }
   return FileSystem::Write(descriptor, buffer, std::min(count, writeLimit_));
+}
+
+ssize_t FaultyFileSystem::Pread(int descriptor, void* buffer, std::size_t count, off_t offset) {
+  return Fails(FileStep::kRead) ? -1 : FileSystem::Pread(descriptor, buffer, count, offset);
+}
+
+ssize_t FaultyFileSystem::Pwrite(int descriptor, const void* buffer, std::size_t count,
+                                 off_t offset) {
+  if (Fails(FileStep::kWrite)) {
+    return -1;
+  }
+  return FileSystem::Pwrite(descriptor, buffer, std::min(count, writeLimit_), offset);
+}
+
+int FaultyFileSystem::Ftruncate(int descriptor, off_t length) {
+  return Fails(FileStep::kTruncate) ? -1 : FileSystem::Ftruncate(descriptor, length);
 }
 
 int FaultyFileSystem::Fsync(int descriptor) {
@@ -52,6 +95,10 @@ int FaultyFileSystem::Fchmod(int descriptor, mode_t mode) {
   return Fails(FileStep::kMode) ? -1 : FileSystem::Fchmod(descriptor, mode);
 }
 
-int FaultyFileSystem::RenameAt(int folder, const char* from, const char* to) {
-  return Fails(FileStep::kRename) ? -1 : FileSystem::RenameAt(folder, from, to);
+int FaultyFileSystem::Fchown(int descriptor, uid_t owner, gid_t group) {
+  return Fails(FileStep::kOwner) ? -1 : FileSystem::Fchown(descriptor, owner, group);
+}
+
+int FaultyFileSystem::Fcntl(int descriptor, int command, int argument) {
+  return Fails(FileStep::kFlags) ? -1 : FileSystem::Fcntl(descriptor, command, argument);
 }

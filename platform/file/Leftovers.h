@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file/FileSystem.h"
+#include "platform/file/SaveTarget.h"
+
+// How the name of each new file that a save makes beside its target begins: a dot, the
+// target's name (or its start) and a dot. The saving process's number, '-' and a counter
+// follow.
+std::string NewFilePrefix(const SaveTarget& target);
+
+// Removes the new files of saves of the target that processes no longer running left behind,
+// killed before they could rename or remove them. A file of a running process, or of any
+// other name, stays.
+void RemoveLeftovers(FileSystem& system, const SaveTarget& target);

@@ -1,0 +1,69 @@
+#include "platform/file/SaveTarget.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cerrno>
+#include <climits>
+#include <string_view>
+#include <utility>
+
+namespace {
+
+constexpr int kMostLinks = 40;  // the system's own limit on links followed in one path
+constexpr mode_t kPermissionBits = 07777;
+
+// The length of the folder part of path, with its final slash.
+std::size_t FolderLength(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? 0 : slash + 1;
+}
+
+int OpenFolder(FileSystem& system, const std::string& path, std::size_t length) {
+  const std::string folder = length == 0 ? std::string(".") : path.substr(0, length);
+  const int descriptor =
+      system.OpenAt(AT_FDCWD, folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
+  if (descriptor >= 0 || errno != EACCES) {
+    return descriptor;
+  }
+  // A folder that may not be listed can still take new files; it is then not synced.
+  return system.OpenAt(AT_FDCWD, folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC, 0);
+}
+
+}  // namespace
+
+bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
+  for (int link = 0; link <= kMostLinks; ++link) {
+    target.nameStart = FolderLength(path);
+    target.path = std::move(path);
+    if (target.nameStart == target.path.size()) {
+      return false;  // a folder, not a file
+    }
+    target.folder.Reset(OpenFolder(system, target.path, target.nameStart));
+    if (!target.folder.IsOpen()) {
+      return false;
+    }
+    struct stat status {};
+    if (system.StatAt(target.folder.Get(), target.Name(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      return errno == ENOENT;
+    }
+    if (!S_ISLNK(status.st_mode)) {
+      target.exists = true;
+      target.mode = status.st_mode & kPermissionBits;
+      target.owner = status.st_uid;
+      target.group = status.st_gid;
+      target.links = status.st_nlink;
+      return S_ISREG(status.st_mode);
+    }
+    std::array<char, PATH_MAX> destination;
+    const ssize_t length = system.ReadlinkAt(target.folder.Get(), target.Name(), destination.data(),
+                                             destination.size());
+    if (length <= 0 || static_cast<std::size_t>(length) == destination.size()) {
+      return false;
+    }
+    const std::string_view to(destination.data(), static_cast<std::size_t>(length));
+    path = to.front() == '/' ? std::string(to) : target.path.substr(0, target.nameStart).append(to);
+  }
+  return false;
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+
+#include "platform/file/Descriptor.h"
+#include "platform/file/FileSystem.h"
+
+// The regular file that a save replaces, at the end of any symbolic links. Every call on it
+// goes through its open folder, so that the path is looked up once.
+struct SaveTarget {
+  std::string path;
+  std::size_t nameStart = 0;  // where its name begins in path
+  Descriptor folder{-1};
+  bool exists = false;
+  // What the file is, when it exists.
+  mode_t mode = 0;  // permission bits
+  uid_t owner = 0;
+  gid_t group = 0;
+  nlink_t links = 0;
+
+  const char* Name() const noexcept { return path.c_str() + nameStart; }
+};
+
+// Follows path to the file a save writes; false when that is no regular file (nor a name free
+// for one), or its folder does not open.
+bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target);
