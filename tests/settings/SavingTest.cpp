@@ -1,4 +1,9 @@
+#include <array>
+#include <filesystem>
+
+#include "platform/file/FileSystem.h"
 #include "tests/settings/SettingsTest.h"
+#include "tests/support/FaultyFileSystem.h"
 
 namespace {
 
@@ -147,5 +152,75 @@ TEST_F(SavingTest, LatinOneCharactersAreStoredAsTheirBytes) {
   Launch(File(), {Type(kIdBox[0], "Z\xE9\xFF"), Click(kOk)});
   EXPECT_EQ(ReadBytes(File()), AtrFileWith({{1, "Z\xE9\xFF"}}));
 }
+
+}  // namespace
+
+namespace {
+
+constexpr std::array<FileStep, 12> kAllSteps{
+    FileStep::kOpen,     FileStep::kCreate, FileStep::kRead,  FileStep::kWrite,
+    FileStep::kFlush,    FileStep::kClose,  FileStep::kMode,  FileStep::kRename,
+    FileStep::kTruncate, FileStep::kOwner,  FileStep::kFlags, FileStep::kList};
+
+class SaveFaultTest : public SettingsTest, public testing::WithParamInterface<bool> {
+ protected:
+  // How many calls of each step a launch with the script makes.
+  std::array<int, kAllSteps.size()> Calls(const std::vector<UserAction>& script) {
+    FaultyFileSystem counting;
+    WriteBytes(File(), old);
+    {
+      const ScopedFileSystem installed(counting);
+      Launch(File(), script);
+    }
+    std::array<int, kAllSteps.size()> calls{};
+    for (std::size_t step = 0; step < kAllSteps.size(); ++step) {
+      calls[step] = counting.Calls(kAllSteps[step]);
+    }
+    return calls;
+  }
+
+  const Bytes old = AtrFileWith({{1, "OLD"}});
+};
+
+// Every call that the save makes after the dialog opened fails once in turn: the dialog then
+// stays open and the file keeps its old bytes, or the save went through whole.
+TEST_P(SaveFaultTest, AFailureAtAnyStepOfTheSaveLeavesTheOldFile) {
+  if (GetParam()) {
+    // A second name makes the save write in place.
+    WriteBytes(File(), old);
+    std::filesystem::create_hard_link(File(), File("other-name.atr"));
+  }
+  const std::vector<UserAction> script{Type(kIdBox[1], "NEW"), Click(kOk)};
+  const auto opening = Calls({Press(DialogKey::Escape)});
+  const auto all = Calls(script);
+  const Bytes saved = AtrFileWith({{1, "OLD"}, {2, "NEW"}});
+  int failures = 0;
+  for (std::size_t step = 0; step < kAllSteps.size(); ++step) {
+    for (int occurrence = opening[step] + 1; occurrence <= all[step]; ++occurrence) {
+      SCOPED_TRACE(testing::Message() << FileStepName(kAllSteps[step]) << " #" << occurrence);
+      WriteBytes(File(), old);
+      window = WindowRecorder{};
+      messages.Clear();
+      FaultyFileSystem faulty(kAllSteps[step], occurrence);
+      {
+        const ScopedFileSystem installed(faulty);
+        Launch(File(), script);
+      }
+      ASSERT_EQ(window.results.size(), 1u);
+      if (window.results[0] == kOkResult) {
+        EXPECT_EQ(ReadBytes(File()), saved);
+        continue;
+      }
+      ++failures;
+      EXPECT_EQ(ReadBytes(File()), old);
+      EXPECT_EQ(MessageTexts(), std::vector<std::string>{kSaveMessage});
+    }
+  }
+  EXPECT_GT(failures, 3) << "the faults reached the save";
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SaveFaultTest, testing::Values(false, true), [](const auto& info) {
+  return std::string(info.param ? "InPlace" : "ByRename");
+});
 
 }  // namespace
