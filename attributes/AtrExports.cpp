@@ -3,8 +3,8 @@
 
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
+#include "gesnpx/platform/file/CFile.h"
 #include "module/ExportBoundary.h"
-#include "platform/file/CFile.h"
 
 bool IsAtrFileExist(CString path) noexcept {
   return AtBoundary(false, [&] {

@@ -4,9 +4,9 @@
 
 #include "attributes/AtrImage.h"
 #include "attributes/AtrMessages.h"
-#include "platform/file/CFile.h"
-#include "platform/file/SafeSave.h"
-#include "platform/messages/MessageBox.h"
+#include "gesnpx/platform/file/CFile.h"
+#include "gesnpx/platform/file/SafeSave.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 
 CPlcAttributes::CPlcAttributes() noexcept = default;
 

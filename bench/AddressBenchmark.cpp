@@ -8,8 +8,8 @@
 #include <optional>
 
 #include "gesnpx/exports.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
 #include "instrumentation/AllocationCounter.h"
-#include "platform/loader/ModuleLoader.h"
 
 namespace {
 

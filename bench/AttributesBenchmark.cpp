@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "gesnpx/exports.h"
-#include "platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "gesnpx/exports.h"
-#include "platform/loader/ModuleLoader.h"
-#include "platform/messages/MessageBox.h"
-#include "tests/support/GuardedText.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "support/GuardedText.h"
 
 inline void Require(bool condition) {
   if (!condition) {

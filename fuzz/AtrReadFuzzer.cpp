@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "attributes/PlcAttributes.h"
-#include "platform/messages/MessageBox.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 
 namespace {
 

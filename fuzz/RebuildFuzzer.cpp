@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "AddressFuzzing.h"
 #include "address/MemoryMap.h"
-#include "fuzz/AddressFuzzing.h"
 
 namespace {
 

@@ -15,11 +15,11 @@
 
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
-#include "platform/extension/ExtensionModule.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/help/Help.h"
-#include "platform/loader/ModuleLoader.h"
-#include "platform/messages/MessageBox.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/headless/HeadlessBackend.h"
+#include "gesnpx/platform/help/Help.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/messages/MessageBox.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 
 // The messages an export showed, as plchost prints them: [{"text":…,"style":…,"help":…}, …].
 inline nlohmann::ordered_json MessagesJson(const std::vector<ShownMessage>& messages) {

@@ -1,4 +1,4 @@
-#include "host/ModuleSession.h"
+#include "ModuleSession.h"
 
 #include <filesystem>
 #include <iostream>

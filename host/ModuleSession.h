@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
 
 // The module built beside plchost: ../lib/libgesnpx.so from the executable's folder.
 std::string DefaultModulePath();

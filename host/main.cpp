@@ -5,8 +5,8 @@
 #include <iostream>
 #include <vector>
 
-#include "host/ModuleSession.h"
-#include "host/commands/Commands.h"
+#include "ModuleSession.h"
+#include "commands/Commands.h"
 
 namespace {
 

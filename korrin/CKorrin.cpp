@@ -1,7 +1,7 @@
 #include "korrin/CKorrin.h"
 
-#include "korrin/BaudRates.h"
-#include "platform/messages/MessageBox.h"
+#include "BaudRates.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 
 namespace {
 

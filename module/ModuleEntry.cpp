@@ -1,10 +1,9 @@
-#include "address/ScratchText.h"
 #include "gesnpx/exports.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
 #include "module/ExportBoundary.h"
-#include "module/MessageSwitch.h"
+#include "module/ModuleState.h"
 #include "module/StaticTexts.h"
-#include "platform/extension/ExtensionModule.h"
-#include "platform/loader/ModuleLoader.h"
 #include "resources/SettingsTemplate.h"
 
 namespace {
@@ -36,8 +35,7 @@ class AttachRollback {
 BOOL Attach(HINSTANCE instance) {
   AttachRollback rollback;
   BuildStaticTexts();
-  showMessages = 1;
-  ResetScratchText();
+  TheModule().Reset();
   if (!AfxInitExtensionModule(extensionModule, instance, ModuleResources())) {
     return FALSE;
   }

@@ -13,9 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonText.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/records.h"
-#include "host/JsonText.h"
-#include "platform/messages/MessageBox.h"
 
 // The lines of standard input, one text per line; a line may end in CR LF. Throws, naming the
 // command, when the input cannot be read or a line holds a NUL byte, which would cut the text

@@ -11,14 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "attributes/AtrFormat.h"
+#include "JsonText.h"
+#include "MessagesJson.h"
+#include "ModuleSession.h"
+#include "commands/Commands.h"
+#include "gesnpx/atr_format.h"
 #include "gesnpx/exports.h"
-#include "host/JsonText.h"
-#include "host/MessagesJson.h"
-#include "host/ModuleSession.h"
-#include "host/commands/Commands.h"
-#include "platform/file/CFile.h"
-#include "platform/messages/MessageBox.h"
+#include "gesnpx/platform/file/CFile.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "host/Command.h"
+#include "Command.h"
 
 Command AddInfoCommand(CLI::App& app);
 Command AddAtrCommand(CLI::App& app);

@@ -3,10 +3,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonText.h"
+#include "ModuleSession.h"
+#include "commands/Commands.h"
 #include "gesnpx/exports.h"
-#include "host/JsonText.h"
-#include "host/ModuleSession.h"
-#include "host/commands/Commands.h"
 
 namespace {
 

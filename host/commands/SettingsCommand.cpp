@@ -7,14 +7,14 @@
 #include <variant>
 #include <vector>
 
+#include "ModuleSession.h"
+#include "commands/Commands.h"
 #include "gesnpx/exports.h"
-#include "host/ModuleSession.h"
-#include "host/commands/Commands.h"
-#include "host/settings/ActionParser.h"
-#include "host/settings/EventPrinter.h"
-#include "platform/extension/ExtensionModule.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/window/WindowObserver.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/headless/HeadlessBackend.h"
+#include "gesnpx/platform/window/WindowObserver.h"
+#include "settings/ActionParser.h"
+#include "settings/EventPrinter.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "MessagesJson.h"
+#include "ModuleSession.h"
+#include "commands/AddressOutput.h"
+#include "commands/Commands.h"
 #include "gesnpx/exports.h"
-#include "host/MessagesJson.h"
-#include "host/ModuleSession.h"
-#include "host/commands/AddressOutput.h"
-#include "host/commands/Commands.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "host/settings/ActionParser.h"
+#include "settings/ActionParser.h"
 
 #include <array>
 #include <charconv>
 #include <cstdio>
 
-#include "host/Utf8ToLatin1.h"
+#include "Utf8ToLatin1.h"
 
 namespace {
 
@@ -60,6 +60,13 @@ std::string_view NextField(std::string_view& rest, bool& more) {
   return field;
 }
 
+// The action's name in quotes, then what is wrong with it.
+ActionError Wrong(std::string_view name, std::string_view reason) {
+  std::string text(1, '\'');
+  text.append(name).append("' ").append(reason);
+  return ActionError{std::move(text)};
+}
+
 std::variant<std::string, ActionError> Latin1Text(std::string_view utf8) {
   auto converted = Utf8ToLatin1(utf8);
   if (const auto* refused = std::get_if<NoLatin1Byte>(&converted)) {
@@ -88,13 +95,13 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
     }
   }
   if (!verb) {
-    return ActionError{"no such action '" + std::string(name) + "'"};
+    return ActionError{std::string("no such action '").append(name).append("'")};
   }
   UserAction action{verb->kind, 0, {}, 0, DialogKey::Enter};
   switch (verb->operand) {
     case Operand::None:
       if (more) {
-        return ActionError{"'" + std::string(name) + "' takes nothing after it"};
+        return Wrong(name, "takes nothing after it");
       }
       return action;
     case Operand::KeyName: {
@@ -111,7 +118,7 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
   }
   int control = 0;
   if (!more || !ParseNumber(NextField(rest, more), control)) {
-    return ActionError{"'" + std::string(name) + "' needs a control number"};
+    return Wrong(name, "needs a control number");
   }
   const DialogItem* item = dialog.Find(static_cast<UINT>(control));
   if (!item) {
@@ -124,13 +131,13 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
   action.control = static_cast<UINT>(control);
   if (verb->operand == Operand::Control) {
     if (more) {
-      return ActionError{"'" + std::string(name) + "' takes only a control number"};
+      return Wrong(name, "takes only a control number");
     }
     return action;
   }
   if (!more) {
-    return ActionError{"'" + std::string(name) + "' needs a " +
-                       (verb->operand == Operand::ControlAndText ? "text" : "position")};
+    return Wrong(name,
+                 verb->operand == Operand::ControlAndText ? "needs a text" : "needs a position");
   }
   if (verb->operand == Operand::ControlAndPosition) {
     if (!ParseNumber(rest, action.position)) {

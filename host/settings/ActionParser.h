@@ -4,8 +4,8 @@
 #include <string_view>
 #include <variant>
 
-#include "platform/window/DialogTemplate.h"
-#include "platform/window/UserScript.h"
+#include "gesnpx/platform/window/DialogTemplate.h"
+#include "gesnpx/platform/window/UserScript.h"
 
 // One --do ACTION of plchost settings, checked against the dialog's template: the action, or
 // why it is not one.

@@ -1,4 +1,4 @@
-#include "host/settings/EventPrinter.h"
+#include "settings/EventPrinter.h"
 
 #include <sys/stat.h>
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "host/JsonText.h"
+#include "JsonText.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ void EventPrinter::StateReported(const DialogState& state) {
   std::string readable = "state    focus " + (state.focus ? std::to_string(state.focus) : "none");
   for (const ControlState& control : state.controls) {
     controls[std::to_string(control.id)] = ControlJson(control);
-    readable += "\n" + ControlLine(control);
+    readable.append("\n").append(ControlLine(control));
   }
   Print({{"event", "state"},
          {"focus", state.focus ? Json(state.focus) : Json(nullptr)},

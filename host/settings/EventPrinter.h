@@ -7,9 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/help/Help.h"
-#include "platform/messages/MessageBox.h"
-#include "platform/window/WindowObserver.h"
+#include "gesnpx/platform/help/Help.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "gesnpx/platform/window/WindowObserver.h"
 
 // Prints what happens while plchost settings runs, one event a line as it happens: as JSON
 // objects, or as readable lines. It is the message and help presenter and the window

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/string/CString.h"
+#include "gesnpx/platform/string/CString.h"
 
 // A compiled address: five bytes that the module allocates with the global operator new and
 // the host owns (and deletes) from the moment it is stored in an AddressRecord.

@@ -1,3 +1,3 @@
-#include "platform/controls/Button.h"
+#include "gesnpx/platform/controls/Button.h"
 
 CButton::~CButton() = default;

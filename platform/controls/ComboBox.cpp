@@ -1,4 +1,4 @@
-#include "platform/controls/ComboBox.h"
+#include "gesnpx/platform/controls/ComboBox.h"
 
 #include <string_view>
 

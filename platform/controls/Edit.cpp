@@ -1,4 +1,4 @@
-#include "platform/controls/Edit.h"
+#include "gesnpx/platform/controls/Edit.h"
 
 CEdit::~CEdit() = default;
 

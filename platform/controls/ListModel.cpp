@@ -1,6 +1,6 @@
-#include "platform/controls/ListModel.h"
+#include "gesnpx/platform/controls/ListModel.h"
 
-#include "platform/controls/ComboBox.h"
+#include "gesnpx/platform/controls/ComboBox.h"
 
 int ListModel::Insert(int index, std::string_view text) {
   if (index < -1 || index > Count()) {

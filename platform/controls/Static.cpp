@@ -1,3 +1,3 @@
-#include "platform/controls/Static.h"
+#include "gesnpx/platform/controls/Static.h"
 
 CStatic::~CStatic() = default;

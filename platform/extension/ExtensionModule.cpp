@@ -1,4 +1,4 @@
-#include "platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,11 +1,11 @@
-#include "platform/file/CFile.h"
+#include "gesnpx/platform/file/CFile.h"
 
 #include <fcntl.h>
 
 #include <array>
 
-#include "platform/file/Descriptor.h"
-#include "platform/file/FileSystem.h"
+#include "file/Descriptor.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 namespace {
 

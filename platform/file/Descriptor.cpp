@@ -1,8 +1,8 @@
-#include "platform/file/Descriptor.h"
+#include "file/Descriptor.h"
 
 #include <cerrno>
 
-#include "platform/file/FileSystem.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/file/FileSystem.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 #include <dirent.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/file/InPlaceSave.h"
+#include "file/InPlaceSave.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/file/Descriptor.h"
+#include "file/Descriptor.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "platform/base/Types.h"
-#include "platform/file/FileSystem.h"
-#include "platform/file/SaveTarget.h"
+#include "file/SaveTarget.h"
+#include "gesnpx/platform/base/Types.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 // Writes bytes over the existing target itself, for a target that a new file could not replace
 // without losing something. The old bytes are read first, the new ones written over them, the

@@ -1,4 +1,4 @@
-#include "platform/file/Leftovers.h"
+#include "file/Leftovers.h"
 
 #include <fcntl.h>
 #include <signal.h>

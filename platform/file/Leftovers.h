@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/file/FileSystem.h"
-#include "platform/file/SaveTarget.h"
+#include "file/SaveTarget.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 // How the name of each new file that a save makes beside its target begins: a dot, the
 // target's name (or its start) and a dot. The saving process's number, '-' and a counter

@@ -1,4 +1,4 @@
-#include "platform/file/SafeSave.h"
+#include "gesnpx/platform/file/SafeSave.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file/Descriptor.h"
-#include "platform/file/FileSystem.h"
-#include "platform/file/InPlaceSave.h"
-#include "platform/file/Leftovers.h"
-#include "platform/file/SaveTarget.h"
+#include "file/Descriptor.h"
+#include "file/InPlaceSave.h"
+#include "file/Leftovers.h"
+#include "file/SaveTarget.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/file/SaveTarget.h"
+#include "file/SaveTarget.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/file/Descriptor.h"
-#include "platform/file/FileSystem.h"
+#include "file/Descriptor.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 // The regular file that a save replaces, at the end of any symbolic links. Every call on it
 // goes through its open folder, so that the path is looked up once.

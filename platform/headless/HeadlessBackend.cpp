@@ -1,9 +1,9 @@
-#include "platform/headless/HeadlessBackend.h"
+#include "gesnpx/platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/headless/HeadlessControl.h"
+#include "headless/HeadlessControl.h"
 
 struct HeadlessBackend::Window {
   const DialogTemplate& dialog;

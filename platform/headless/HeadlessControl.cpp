@@ -1,4 +1,4 @@
-#include "platform/headless/HeadlessControl.h"
+#include "headless/HeadlessControl.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "platform/controls/ListModel.h"
-#include "platform/window/DialogTemplate.h"
-#include "platform/window/Messages.h"
-#include "platform/window/WindowBackend.h"
+#include "gesnpx/platform/controls/ListModel.h"
+#include "gesnpx/platform/window/DialogTemplate.h"
+#include "gesnpx/platform/window/Messages.h"
+#include "gesnpx/platform/window/WindowBackend.h"
 
 // One control of a headless dialog, held in memory with what a real one does: a text limit
 // that refuses typing beyond it and cuts a paste to what fits, a caret and a selection, and a

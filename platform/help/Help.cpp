@@ -1,4 +1,4 @@
-#include "platform/help/Help.h"
+#include "gesnpx/platform/help/Help.h"
 
 #include <cstdio>
 

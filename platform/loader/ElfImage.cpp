@@ -1,4 +1,4 @@
-#include "platform/loader/ElfImage.h"
+#include "loader/ElfImage.h"
 
 #include <elf.h>
 #include <link.h>

@@ -1,4 +1,4 @@
-#include "platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/loader/ElfImage.h"
+#include "loader/ElfImage.h"
 
 namespace {
 

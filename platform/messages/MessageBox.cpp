@@ -1,4 +1,4 @@
-#include "platform/messages/MessageBox.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 
 #include <cstdio>
 

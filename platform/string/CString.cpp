@@ -1,4 +1,4 @@
-#include "platform/string/CString.h"
+#include "gesnpx/platform/string/CString.h"
 
 #include <algorithm>
 #include <atomic>

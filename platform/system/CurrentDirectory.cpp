@@ -1,4 +1,4 @@
-#include "platform/system/CurrentDirectory.h"
+#include "gesnpx/platform/system/CurrentDirectory.h"
 
 #include <unistd.h>
 

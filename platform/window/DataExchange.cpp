@@ -1,12 +1,12 @@
-#include "platform/window/DataExchange.h"
+#include "gesnpx/platform/window/DataExchange.h"
 
 #include <charconv>
 #include <string>
 #include <string_view>
 
-#include "platform/messages/MessageBox.h"
-#include "platform/window/Dialog.h"
-#include "platform/window/ValidationMessages.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "gesnpx/platform/window/Dialog.h"
+#include "window/ValidationMessages.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "platform/window/Dialog.h"
+#include "gesnpx/platform/window/Dialog.h"
 
 #include <algorithm>
 
-#include "platform/extension/ExtensionModule.h"
-#include "platform/messages/MessageBox.h"
-#include "platform/window/DataExchange.h"
-#include "platform/window/Dispatcher.h"
-#include "platform/window/WindowObserver.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "gesnpx/platform/window/DataExchange.h"
+#include "gesnpx/platform/window/WindowObserver.h"
+#include "window/Dispatcher.h"
 
 namespace {
 

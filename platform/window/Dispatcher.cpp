@@ -1,7 +1,7 @@
-#include "platform/window/Dispatcher.h"
+#include "window/Dispatcher.h"
 
-#include "platform/messages/MessageBox.h"
-#include "platform/window/Messages.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "gesnpx/platform/window/Messages.h"
 
 namespace {
 

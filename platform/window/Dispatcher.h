@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/window/Dialog.h"
-#include "platform/window/WindowBackend.h"
+#include "gesnpx/platform/window/Dialog.h"
+#include "gesnpx/platform/window/WindowBackend.h"
 
 // Carries a backend's reports to the dialog's message table, with the rules every backend
 // shares: change notifications held back while a data exchange runs, Enter pressing the

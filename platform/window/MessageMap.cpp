@@ -1,4 +1,4 @@
-#include "platform/window/MessageMap.h"
+#include "gesnpx/platform/window/MessageMap.h"
 
 const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code,
                                          UINT id) noexcept {

@@ -1,6 +1,6 @@
-#include "platform/window/UserScript.h"
+#include "gesnpx/platform/window/UserScript.h"
 
-#include "platform/window/WindowObserver.h"
+#include "gesnpx/platform/window/WindowObserver.h"
 
 UserActionPerformer::~UserActionPerformer() = default;
 

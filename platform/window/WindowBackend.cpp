@@ -1,4 +1,4 @@
-#include "platform/window/WindowBackend.h"
+#include "gesnpx/platform/window/WindowBackend.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/window/WindowObserver.h"
+#include "gesnpx/platform/window/WindowObserver.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "platform/window/Wnd.h"
+#include "gesnpx/platform/window/Wnd.h"
 
 #include <array>
 
-#include "platform/controls/ComboBox.h"
-#include "platform/window/WindowObserver.h"
+#include "gesnpx/platform/controls/ComboBox.h"
+#include "gesnpx/platform/window/WindowObserver.h"
 
 namespace {
 

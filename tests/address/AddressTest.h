@@ -6,8 +6,8 @@
 #include <string>
 
 #include "gesnpx/exports.h"
-#include "tests/support/GuardedText.h"
-#include "tests/support/LoadedDriver.h"
+#include "support/GuardedText.h"
+#include "support/LoadedDriver.h"
 
 inline void PrintTo(const ShownMessage& message, std::ostream* out) {
   *out << '"' << message.text << "\" style " << message.style << " help " << message.help;

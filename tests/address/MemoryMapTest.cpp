@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "address/AddressTest.h"
 #include "address/MemoryMap.h"
-#include "tests/address/AddressTest.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "tests/address/AddressTest.h"
+#include "address/AddressTest.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/address/AddressTest.h"
+#include "address/AddressTest.h"
 
 namespace {
 

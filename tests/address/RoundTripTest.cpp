@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/address/AddressTest.h"
+#include "address/AddressTest.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "address/AddressTest.h"
 #include "instrumentation/AllocationCounter.h"
-#include "tests/address/AddressTest.h"
 
 namespace {
 

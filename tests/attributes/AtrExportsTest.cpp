@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "gesnpx/exports.h"
-#include "tests/support/AtrFiles.h"
-#include "tests/support/LoadedDriver.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/SpecialFiles.h"
-#include "tests/support/UnprivilegedScope.h"
+#include "support/AtrFiles.h"
+#include "support/LoadedDriver.h"
+#include "support/ScratchFolder.h"
+#include "support/SpecialFiles.h"
+#include "support/UnprivilegedScope.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "attributes/PlcAttributes.h"
-#include "platform/messages/MessageBox.h"
-#include "tests/support/AtrFiles.h"
-#include "tests/support/FaultyFileSystem.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/SpecialFiles.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "support/AtrFiles.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScratchFolder.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/AtrFiles.h"
-#include "tests/support/RunCommand.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/SpecialFiles.h"
+#include "support/AtrFiles.h"
+#include "support/RunCommand.h"
+#include "support/ScratchFolder.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 

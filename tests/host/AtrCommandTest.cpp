@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/AtrFiles.h"
-#include "tests/support/LoadedDriver.h"
-#include "tests/support/RunCommand.h"
-#include "tests/support/ScratchFolder.h"
+#include "support/AtrFiles.h"
+#include "support/LoadedDriver.h"
+#include "support/RunCommand.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 

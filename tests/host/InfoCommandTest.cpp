@@ -6,9 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/LoadedDriver.h"
-#include "tests/support/RunCommand.h"
-#include "tests/support/ScratchFolder.h"
+#include "support/LoadedDriver.h"
+#include "support/RunCommand.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/RunCommand.h"
+#include "support/RunCommand.h"
 
 namespace {
 

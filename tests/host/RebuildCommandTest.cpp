@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/RunCommand.h"
+#include "support/RunCommand.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/AtrFiles.h"
-#include "tests/support/RunCommand.h"
-#include "tests/support/ScratchFolder.h"
+#include "support/AtrFiles.h"
+#include "support/RunCommand.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 

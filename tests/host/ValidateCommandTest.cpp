@@ -5,8 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/support/LoadedDriver.h"
-#include "tests/support/RunCommand.h"
+#include "support/LoadedDriver.h"
+#include "support/RunCommand.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "gesnpx/platform/messages/MessageBox.h"
 #include "korrin/CKorrin.h"
-#include "platform/messages/MessageBox.h"
 
 namespace {
 

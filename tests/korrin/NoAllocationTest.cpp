@@ -2,9 +2,9 @@
 
 #include <memory>
 
+#include "gesnpx/platform/string/CString.h"
 #include "instrumentation/AllocationCounter.h"
 #include "korrin/CKorrin.h"
-#include "platform/string/CString.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <stdexcept>
 
 #include "gesnpx/exports.h"
-#include "tests/support/GuardedText.h"
-#include "tests/support/LoadedDriver.h"
+#include "support/GuardedText.h"
+#include "support/LoadedDriver.h"
 
 namespace {
 

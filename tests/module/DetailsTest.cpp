@@ -5,7 +5,7 @@
 #include <new>
 
 #include "gesnpx/exports.h"
-#include "tests/support/LoadedDriver.h"
+#include "support/LoadedDriver.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/LoadedDriver.h"
-#include "tests/support/RunCommand.h"
+#include "support/LoadedDriver.h"
+#include "support/RunCommand.h"
 
 namespace {
 

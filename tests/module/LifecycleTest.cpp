@@ -1,9 +1,9 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include "platform/extension/ExtensionModule.h"
-#include "platform/string/CString.h"
-#include "tests/support/LoadedDriver.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/string/CString.h"
+#include "support/LoadedDriver.h"
 
 namespace {
 

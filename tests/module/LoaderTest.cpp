@@ -9,10 +9,10 @@
 #include <functional>
 #include <string>
 
-#include "platform/loader/ModuleLoader.h"
-#include "platform/string/CString.h"
-#include "tests/support/LoadedDriver.h"
-#include "tests/support/ScratchFolder.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/string/CString.h"
+#include "support/LoadedDriver.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 

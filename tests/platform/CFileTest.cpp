@@ -1,4 +1,4 @@
-#include "platform/file/CFile.h"
+#include "gesnpx/platform/file/CFile.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/FaultyFileSystem.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/SpecialFiles.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScratchFolder.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/Edit.h"
-#include "platform/extension/ExtensionModule.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/messages/MessageBox.h"
-#include "platform/window/DataExchange.h"
-#include "platform/window/Dialog.h"
-#include "platform/window/WindowObserver.h"
+#include "gesnpx/platform/controls/Edit.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/headless/HeadlessBackend.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "gesnpx/platform/window/DataExchange.h"
+#include "gesnpx/platform/window/Dialog.h"
+#include "gesnpx/platform/window/WindowObserver.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/file/SafeSave.h"
+#include "gesnpx/platform/file/SafeSave.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include "tests/support/FaultyFileSystem.h"
-#include "tests/support/ScratchFolder.h"
-#include "tests/support/UnprivilegedScope.h"
+#include "support/FaultyFileSystem.h"
+#include "support/ScratchFolder.h"
+#include "support/UnprivilegedScope.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file/SafeSave.h"
-#include "tests/support/ScratchFolder.h"
+#include "gesnpx/platform/file/SafeSave.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 

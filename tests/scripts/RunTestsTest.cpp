@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/RunCommand.h"
-#include "tests/support/ScratchFolder.h"
+#include "support/RunCommand.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tests/settings/SettingsTest.h"
+#include "settings/SettingsTest.h"
 
 namespace {
 

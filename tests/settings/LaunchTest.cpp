@@ -1,6 +1,6 @@
 #include <stdexcept>
 
-#include "tests/settings/SettingsTest.h"
+#include "settings/SettingsTest.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/settings/SettingsTest.h"
+#include "settings/SettingsTest.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include <array>
 #include <filesystem>
 
-#include "platform/file/FileSystem.h"
-#include "tests/settings/SettingsTest.h"
-#include "tests/support/FaultyFileSystem.h"
+#include "gesnpx/platform/file/FileSystem.h"
+#include "settings/SettingsTest.h"
+#include "support/FaultyFileSystem.h"
 
 namespace {
 

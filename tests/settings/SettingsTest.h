@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "gesnpx/exports.h"
-#include "platform/headless/HeadlessBackend.h"
-#include "platform/help/Help.h"
-#include "platform/window/WindowObserver.h"
-#include "tests/support/AtrFiles.h"
-#include "tests/support/LoadedDriver.h"
-#include "tests/support/ScratchFolder.h"
+#include "gesnpx/platform/headless/HeadlessBackend.h"
+#include "gesnpx/platform/help/Help.h"
+#include "gesnpx/platform/window/WindowObserver.h"
+#include "support/AtrFiles.h"
+#include "support/LoadedDriver.h"
+#include "support/ScratchFolder.h"
 
 // The user's actions, as a script lists them.
 inline UserAction Type(UINT control, std::string text) {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "tests/support/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 // The file that a record just constructed writes.
 inline Bytes DefaultAtrFile() {

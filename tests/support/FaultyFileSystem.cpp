@@ -1,4 +1,4 @@
-#include "tests/support/FaultyFileSystem.h"
+#include "support/FaultyFileSystem.h"
 
 #include <fcntl.h>
 

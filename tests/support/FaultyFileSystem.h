@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file/FileSystem.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 // The calls of the file layer at which a test can make the system fail.
 enum class FileStep {

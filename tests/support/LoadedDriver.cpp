@@ -1,4 +1,4 @@
-#include "tests/support/LoadedDriver.h"
+#include "support/LoadedDriver.h"
 
 #include <stdexcept>
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/loader/ModuleLoader.h"
-#include "platform/messages/MessageBox.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/messages/MessageBox.h"
 
 // The driver module as built, loaded through the platform loader the way a host loads it.
 inline constexpr const char* kDriverPath = GESNPX_MODULE_PATH;

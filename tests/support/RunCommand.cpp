@@ -1,4 +1,4 @@
-#include "tests/support/RunCommand.h"
+#include "support/RunCommand.h"
 
 #include <sys/wait.h>
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/support/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 CommandResult RunCommand(const std::string& commandLine, const std::string& input) {
   const ScratchFolder folder;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/file/SafeSave.h"
+#include "gesnpx/platform/file/SafeSave.h"
 
 int main(int argc, char** argv) {
   if (argc != 4) {

@@ -1,4 +1,4 @@
-#include "tests/support/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 #include <algorithm>
 #include <cstdlib>

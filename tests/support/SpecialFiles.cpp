@@ -1,4 +1,4 @@
-#include "tests/support/SpecialFiles.h"
+#include "support/SpecialFiles.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>

@@ -4,7 +4,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/support/ScratchFolder.h"
+#include "support/ScratchFolder.h"
 
 // What a path names when it is no regular file.
 enum class SpecialKind {

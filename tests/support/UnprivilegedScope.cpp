@@ -1,4 +1,4 @@
-#include "tests/support/UnprivilegedScope.h"
+#include "support/UnprivilegedScope.h"
 
 #include <unistd.h>
 

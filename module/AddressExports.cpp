@@ -1,0 +1,62 @@
+// The address entry points. Each call gets its own codec, which takes the module's message
+// switch as it stands; the silent variants turn the switch off for good. A null record, text
+// or output buffer is refused without a message.
+#include "address/AddressCodec.h"
+#include "gesnpx/exports.h"
+#include "module/ExportBoundary.h"
+#include "module/ModuleState.h"
+
+namespace {
+
+bool Validate(AddressRecord* record, const char* text, std::uint32_t expectedClass,
+              std::int32_t wordData, bool checkClass, bool checkSize) {
+  if (!record || !text) {
+    return false;
+  }
+  ModuleState& module = TheModule();
+  CAddressCodec codec(module.showMessages != 0);
+  if (!codec.Parse(text, *record, module.scratchText.data())) {
+    return false;
+  }
+  if (checkClass && codec.TypeClass() != expectedClass) {
+    return false;
+  }
+  return !checkSize || codec.FitsDataSize(wordData);
+}
+
+bool Rebuild(const AddressRecord* record, char* out) {
+  if (!record || !out) {
+    return false;
+  }
+  CAddressCodec codec(TheModule().showMessages != 0);
+  return codec.Format(*record, out);
+}
+
+}  // namespace
+
+bool ValidatePlc(AddressRecord* record, const char* text, std::uint32_t expectedClass,
+                 std::int32_t wordData, bool checkClass, bool checkSize) noexcept {
+  return AtBoundary(false, [&] {
+    return Validate(record, text, expectedClass, wordData, checkClass, checkSize);
+  });
+}
+
+bool ValidatePlcWithOutMsg(AddressRecord* record, const char* text, std::uint32_t expectedClass,
+                           std::int32_t wordData, bool checkClass, bool checkSize) noexcept {
+  return AtBoundary(false, [&] {
+    TheModule().showMessages = 0;
+    return Validate(record, text, expectedClass, wordData, checkClass, checkSize);
+  });
+}
+
+bool ReBuildAddress(const AddressRecord* record, char* out, std::uint32_t /*ignored*/) noexcept {
+  return AtBoundary(false, [&] { return Rebuild(record, out); });
+}
+
+bool ReBuildAddressWithOutMsg(const AddressRecord* record, char* out,
+                              std::uint32_t /*ignored*/) noexcept {
+  return AtBoundary(false, [&] {
+    TheModule().showMessages = 0;
+    return Rebuild(record, out);
+  });
+}

@@ -1,3 +1,0 @@
-#include "module/MessageSwitch.h"
-
-std::uint8_t showMessages = 1;

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/window/Wnd.h"
+
+// An edit box of a dialog.
+class PLATFORM_API CEdit : public CWnd {
+ public:
+  ~CEdit() override;
+
+  // Selects from start to end (-1: to the end of the text).
+  void SetSel(int start, int end);
+  // At most limit characters can be typed or pasted (0: as many as the box takes).
+  void LimitText(int limit);
+  // Deletes the selection.
+  void Clear();
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/window/WindowBackend.h"
+
+// A drop-down list's entries held in memory: a list not bound to any window, and every list
+// of the headless backend.
+class PLATFORM_API ListModel : public ListView {
+ public:
+  int Insert(int index, std::string_view text) override;
+  int Delete(int index) override;
+  void Reset() override;
+  int Count() const override { return static_cast<int>(items_.size()); }
+  std::string EntryText(int index) const override;
+  int SetData(int index, DWORD_PTR data) override;
+  DWORD_PTR Data(int index) const override;
+  int Select(int index) override;
+  int Selection() const override { return selection_; }
+
+ private:
+  struct Item {
+    std::string text;
+    DWORD_PTR data;
+  };
+
+  bool Valid(int index) const noexcept { return index >= 0 && index < Count(); }
+
+  std::vector<Item> items_;
+  int selection_ = -1;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/window/Wnd.h"
+
+// A text of a dialog that the user cannot change.
+class PLATFORM_API CStatic : public CWnd {
+ public:
+  ~CStatic() override;
+};

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <span>
+#include <variant>
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/Types.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/window/DialogTemplate.h"
+
+// One resource of a module, found by its type and number: a dialog template, or the list
+// entries that belong to the dialog of the same number.
+struct Resource {
+  using Data = std::variant<const DialogTemplate*, const DialogInit*>;
+  UINT id;
+  Data data;
+};
+
+// The framework's record of one extension module; all zero until the registration fills it.
+struct AFX_EXTENSION_MODULE {
+  BOOL initialized = FALSE;
+  HINSTANCE instance = nullptr;
+  std::span<const Resource> resources;
+};
+
+// Prepares the registration of a module and its resource table. FALSE refuses it.
+PLATFORM_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
+                                         std::span<const Resource> resources);
+
+// Puts a module's resources into the framework's resource search. Created with new by the
+// module; from then on the framework owns it and deletes it when the registration ends.
+class PLATFORM_API CDynLinkLibrary {
+ public:
+  CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemModule = FALSE);
+  CDynLinkLibrary(const CDynLinkLibrary&) = delete;
+  CDynLinkLibrary& operator=(const CDynLinkLibrary&) = delete;
+  virtual ~CDynLinkLibrary();
+
+  const AFX_EXTENSION_MODULE& State() const noexcept { return state_; }
+  bool IsSystemModule() const noexcept { return systemModule_ != FALSE; }
+
+ private:
+  AFX_EXTENSION_MODULE& state_;
+  BOOL systemModule_;
+};
+
+// Ends the registration: the module's resources leave the search (all modules when all is set).
+PLATFORM_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL all = FALSE);
+
+// Searches the registered modules, the most recently registered first, for a resource of the
+// type that Data holds at kind.
+PLATFORM_API const Resource* AfxFindResourceEntry(std::size_t kind, UINT id) noexcept;
+
+// The resource of type T and number id, nullptr when no registered module has one.
+template <typename T>
+const T* AfxFindResource(UINT id) noexcept {
+  constexpr std::size_t kind = Resource::Data(static_cast<const T*>(nullptr)).index();
+  const Resource* found = AfxFindResourceEntry(kind, id);
+  return found ? std::get<const T*>(found->data) : nullptr;
+}
+
+// How many modules are in the resource search now.
+PLATFORM_API std::size_t AfxRegisteredModuleCount() noexcept;
+
+// For tests: how every following registration fails, until set back to kNone. kRefuse makes
+// AfxInitExtensionModule answer FALSE; kThrow makes the CDynLinkLibrary constructor throw
+// std::bad_alloc, as when the resource search cannot grow.
+enum class RegistrationFault { kNone, kRefuse, kThrow };
+PLATFORM_API void AfxFailExtensionRegistration(RegistrationFault fault) noexcept;

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "gesnpx/platform/base/Export.h"
+
+// The system calls of the file layer. CFile and SaveFileSafely make every call through the
+// installed instance, so that a test can make any one of them fail. This base class is the
+// real system; each operation answers as the call of the same name does (-1 and errno on
+// failure).
+class PLATFORM_API FileSystem {
+ public:
+  FileSystem() = default;
+  FileSystem(const FileSystem&) = delete;
+  FileSystem& operator=(const FileSystem&) = delete;
+  virtual ~FileSystem();
+
+  // Paths are taken relative to the open folder given first, or to the current folder for
+  // AT_FDCWD, as the *at calls of the system take them.
+  virtual int OpenAt(int folder, const char* path, int flags, mode_t mode);
+  virtual int StatAt(int folder, const char* path, struct stat* status, int flags);
+  virtual ssize_t ReadlinkAt(int folder, const char* path, char* buffer, std::size_t size);
+  // Whether this process, with its effective ids, may write the file.
+  virtual int WriteAccessAt(int folder, const char* path);
+  // Renames a file within one folder.
+  virtual int RenameAt(int folder, const char* from, const char* to);
+  virtual int UnlinkAt(int folder, const char* path);
+  // The names in an open folder, "." and ".." left out; -1 when it cannot be listed.
+  virtual int ListAt(int folder, std::vector<std::string>& names);
+
+  virtual ssize_t Read(int descriptor, void* buffer, std::size_t count);
+  virtual ssize_t Write(int descriptor, const void* buffer, std::size_t count);
+  virtual ssize_t Pread(int descriptor, void* buffer, std::size_t count, off_t offset);
+  virtual ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset);
+  virtual int Ftruncate(int descriptor, off_t length);
+  virtual int Fsync(int descriptor);
+  virtual int Close(int descriptor);
+  virtual int Fstat(int descriptor, struct stat* status);
+  virtual int Fchmod(int descriptor, mode_t mode);
+  virtual int Fchown(int descriptor, uid_t owner, gid_t group);
+  virtual int Fcntl(int descriptor, int command, int argument);
+};
+
+// The instance every file operation goes through: the real system unless a test installed
+// another one.
+PLATFORM_API FileSystem& CurrentFileSystem() noexcept;
+
+// Installs a file system (nullptr: the real one) and returns the one it replaces.
+PLATFORM_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;
+
+// Installs a file system for the lifetime of a scope.
+class PLATFORM_API ScopedFileSystem {
+ public:
+  explicit ScopedFileSystem(FileSystem& system) noexcept : previous_(InstallFileSystem(&system)) {}
+  ~ScopedFileSystem() { InstallFileSystem(previous_); }
+  ScopedFileSystem(const ScopedFileSystem&) = delete;
+  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
+
+ private:
+  FileSystem* previous_;
+};

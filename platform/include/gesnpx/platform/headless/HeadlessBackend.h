@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/window/UserScript.h"
+#include "gesnpx/platform/window/WindowBackend.h"
+
+class HeadlessControl;
+
+// A backend without a display: every control in memory, and a modal loop that plays a script
+// of user actions (the same one for every dialog it runs) and then closes the dialog.
+class PLATFORM_API HeadlessBackend : public WindowBackend, public UserActionPerformer {
+ public:
+  explicit HeadlessBackend(std::vector<UserAction> script = {});
+  ~HeadlessBackend() override;
+
+  void SetScript(std::vector<UserAction> script) { script_ = std::move(script); }
+  // How many dialog windows exist now.
+  std::size_t OpenWindows() const noexcept { return windows_.size(); }
+
+  HWND CreateDialogWindow(const DialogTemplate& dialog, DialogEvents& events) override;
+  void DestroyDialogWindow(HWND window) override;
+  void RunModalLoop(HWND window) override;
+  void EndModalLoop(HWND window) override;
+  const DialogTemplate& TemplateOf(HWND window) const override;
+  ControlView* Control(HWND window, UINT control) override;
+  ListView* List(HWND window, UINT control) override;
+  UINT Focus(HWND window) const override;
+  void SetFocus(HWND window, UINT control) override;
+
+  void Perform(HWND window, const UserAction& action) override;
+  bool IsOpen(HWND window) const override;
+
+ private:
+  struct Window;
+
+  Window& Of(HWND window) const;
+  HeadlessControl* Reachable(HWND window, UINT control, ControlKind kind);
+
+  std::vector<UserAction> script_;
+  std::vector<std::unique_ptr<Window>> windows_;
+};

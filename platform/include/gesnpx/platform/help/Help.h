@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/Types.h"
+#include "gesnpx/platform/window/WindowBackend.h"
+
+// The help engine: a request names a help file, a command and the command's data. The host
+// installs the presenter that fits it, like the message presenter: a recorder in tests,
+// standard error in a terminal, a real window in a GUI.
+inline constexpr UINT HELP_CONTEXT = 1;  // data: the context number to open the file at
+
+class PLATFORM_API HelpPresenter {
+ public:
+  virtual ~HelpPresenter();
+  virtual void Present(std::string_view file, UINT command, DWORD_PTR data) = 0;
+};
+
+// Installs a presenter (none: requests go to standard error) and returns the one it replaces.
+PLATFORM_API HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept;
+
+// Hands the request to the installed presenter; TRUE, as the engine answers once it started.
+PLATFORM_API BOOL WinHelpA(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
+
+struct PLATFORM_API HelpRequest {
+  std::string file;
+  UINT command;
+  DWORD_PTR data;
+  bool operator==(const HelpRequest&) const = default;
+};
+
+// Keeps every request it is given.
+class PLATFORM_API HelpRecorder : public HelpPresenter {
+ public:
+  void Present(std::string_view file, UINT command, DWORD_PTR data) override;
+  const std::vector<HelpRequest>& Requests() const noexcept { return requests_; }
+
+ private:
+  std::vector<HelpRequest> requests_;
+};
+
+// Writes each request as one line to standard error.
+class PLATFORM_API StderrHelpPresenter : public HelpPresenter {
+ public:
+  void Present(std::string_view file, UINT command, DWORD_PTR data) override;
+};
+
+class PLATFORM_API ScopedHelpPresenter {
+ public:
+  explicit ScopedHelpPresenter(HelpPresenter& presenter) noexcept
+      : previous_(SetHelpPresenter(&presenter)) {}
+  ~ScopedHelpPresenter() { SetHelpPresenter(previous_); }
+  ScopedHelpPresenter(const ScopedHelpPresenter&) = delete;
+  ScopedHelpPresenter& operator=(const ScopedHelpPresenter&) = delete;
+
+ private:
+  HelpPresenter* previous_;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/Types.h"
+
+// The handle a module receives at attach: the loader's own handle of the library.
+using HINSTANCE = void*;
+
+// Notifications passed to a module's entry point.
+inline constexpr DWORD DLL_PROCESS_DETACH = 0;
+inline constexpr DWORD DLL_PROCESS_ATTACH = 1;
+inline constexpr DWORD DLL_THREAD_ATTACH = 2;
+inline constexpr DWORD DLL_THREAD_DETACH = 3;
+
+// Every module exports this entry point under this name; a FALSE answer to the attach
+// notification makes the load fail.
+using ModuleEntryPoint = BOOL (*)(HINSTANCE instance, DWORD reason, void* reserved);
+inline constexpr const char* kModuleEntryPointName = "DllMain";
+
+// A module that is loaded and attached; freeing it (or destroying this object) detaches and
+// then closes it.
+class PLATFORM_API LoadedModule {
+ public:
+  LoadedModule(LoadedModule&& other) noexcept;
+  LoadedModule& operator=(LoadedModule&& other) noexcept;
+  LoadedModule(const LoadedModule&) = delete;
+  LoadedModule& operator=(const LoadedModule&) = delete;
+  ~LoadedModule();
+
+  // The address of an exported function or data item, or nullptr when it is not exported.
+  void* Symbol(const char* name) const noexcept;
+  template <typename T>
+  T* Data(const char* name) const noexcept {
+    return static_cast<T*>(Symbol(name));
+  }
+  template <typename Function>
+  Function Entry(const char* name) const noexcept {
+    return reinterpret_cast<Function>(Symbol(name));
+  }
+
+  const std::string& Path() const noexcept { return path_; }
+  void Free() noexcept;
+
+ private:
+  friend struct ModuleLoad LoadModule(std::string_view path);
+  LoadedModule(std::string path, void* library, ModuleEntryPoint entry) noexcept;
+
+  std::string path_;
+  void* library_;
+  ModuleEntryPoint entry_;
+};
+
+// The outcome of a load: the module, or why it could not be loaded.
+struct PLATFORM_API ModuleLoad {
+  std::optional<LoadedModule> module;
+  std::string error;
+};
+
+// Opens exactly the library at path (a name without a slash: the file in the current folder,
+// never one found along the library search path) and calls its entry point with the attach
+// notification. Before the library is opened, the file must be a regular file whose ELF
+// header and loadable segments lie inside it; a FIFO or a device is refused without waiting.
+PLATFORM_API ModuleLoad LoadModule(std::string_view path);

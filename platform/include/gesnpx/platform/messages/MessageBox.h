@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/Types.h"
+
+inline constexpr UINT MB_OK = 0x00;
+inline constexpr UINT MB_ICONEXCLAMATION = 0x30;
+inline constexpr UINT MB_ICONINFORMATION = 0x40;
+inline constexpr int IDOK = 1;
+
+// Shows one message box and answers with the button pressed. The host installs the presenter
+// that fits it: a recorder in tests, standard error in a terminal, a real window in a GUI.
+class PLATFORM_API MessagePresenter {
+ public:
+  virtual ~MessagePresenter();
+  virtual int Present(std::string_view text, UINT style, UINT help) = 0;
+};
+
+// Installs a presenter (none: messages go to standard error) and returns the one it replaces.
+PLATFORM_API MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) noexcept;
+
+// Hands the message to the installed presenter and returns its answer.
+PLATFORM_API int AfxMessageBox(LPCSTR text, UINT style = MB_OK, UINT help = 0);
+
+struct PLATFORM_API ShownMessage {
+  std::string text;
+  UINT style;
+  UINT help;
+  bool operator==(const ShownMessage&) const = default;
+};
+
+// Keeps every message it is given, answering OK.
+class PLATFORM_API MessageRecorder : public MessagePresenter {
+ public:
+  int Present(std::string_view text, UINT style, UINT help) override;
+  const std::vector<ShownMessage>& Messages() const noexcept { return messages_; }
+  void Clear() noexcept { messages_.clear(); }
+
+ private:
+  std::vector<ShownMessage> messages_;
+};
+
+// Writes each message as one line to standard error, answering OK.
+class PLATFORM_API StderrPresenter : public MessagePresenter {
+ public:
+  int Present(std::string_view text, UINT style, UINT help) override;
+};
+
+// Installs a presenter for the lifetime of a scope.
+class PLATFORM_API ScopedMessagePresenter {
+ public:
+  explicit ScopedMessagePresenter(MessagePresenter& presenter) noexcept
+      : previous_(SetMessagePresenter(&presenter)) {}
+  ~ScopedMessagePresenter() { SetMessagePresenter(previous_); }
+  ScopedMessagePresenter(const ScopedMessagePresenter&) = delete;
+  ScopedMessagePresenter& operator=(const ScopedMessagePresenter&) = delete;
+
+ private:
+  MessagePresenter* previous_;
+};

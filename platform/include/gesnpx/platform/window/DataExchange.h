@@ -1,0 +1,49 @@
+#pragma once
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/Types.h"
+#include "gesnpx/platform/string/CString.h"
+
+class CDialog;
+class CWnd;
+
+// One data exchange between a dialog's members and its controls. Its steps stop at the
+// first that fails: the failing step has shown its message, the failing box has the focus
+// with all its text selected, and every later step does nothing.
+class PLATFORM_API CDataExchange {
+ public:
+  CDataExchange(CDialog& dialog, BOOL saveAndValidate) noexcept
+      : dialog_(dialog), saveAndValidate_(saveAndValidate) {}
+
+  // TRUE: from the controls to the members, with validation; FALSE: to the controls.
+  BOOL SaveAndValidate() const noexcept { return saveAndValidate_; }
+  CDialog& Dialog() const noexcept { return dialog_; }
+  bool Failed() const noexcept { return failed_; }
+
+  // The edit box that the next validation applies to.
+  void PrepareEditCtrl(int control) noexcept { lastControl_ = control; }
+  int LastControl() const noexcept { return lastControl_; }
+
+  // Shows a validation message and ends the exchange at the last edit box.
+  void Fail(LPCSTR message);
+
+ private:
+  CDialog& dialog_;
+  BOOL saveAndValidate_;
+  int lastControl_ = 0;
+  bool failed_ = false;
+};
+
+// Binds object to the control at the first exchange to the controls; later calls change
+// nothing.
+PLATFORM_API void DDX_Control(CDataExchange* exchange, int control, CWnd& object);
+// The whole text of an edit box.
+PLATFORM_API void DDX_Text(CDataExchange* exchange, int control, CString& value);
+// A decimal integer: shown with a minus sign when negative; read with an optional sign and
+// optional blanks around it, anything else failing the step and leaving value as it was.
+PLATFORM_API void DDX_Text(CDataExchange* exchange, int control, int& value);
+// To the controls: the last edit box takes at most count characters. From them: a longer
+// text fails.
+PLATFORM_API void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
+// From the controls: a value outside [minimum, maximum] fails.
+PLATFORM_API void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);

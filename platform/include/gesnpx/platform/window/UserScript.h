@@ -1,0 +1,47 @@
+#pragma once
+
+#include <span>
+#include <string>
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/Types.h"
+#include "gesnpx/platform/window/WindowBackend.h"
+
+// A user's actions on an open dialog, played in order by a backend's modal loop. Texts are
+// 8-bit characters, as the controls hold them.
+enum class UserActionKind : BYTE {
+  Type,    // the focus goes to the edit box, then each character is typed at the caret
+  Paste,   // the focus goes to the edit box, then the text is pasted at the caret as one change
+  Clear,   // the focus goes to the edit box, all its text is selected and deleted
+  Select,  // the focus goes to the list, then the user picks the entry at position
+  Click,   // the user clicks the button, which takes the focus
+  Key,     // a key pressed on the dialog
+  Close,   // the window's close command
+  Dump,    // the state is reported to the window observer
+};
+
+struct UserAction {
+  UserActionKind kind;
+  UINT control = 0;
+  std::string text;
+  int position = 0;
+  DialogKey key = DialogKey::Enter;
+
+  bool operator==(const UserAction&) const = default;
+};
+
+// The part of a backend that carries out one action as the user would.
+class PLATFORM_API UserActionPerformer {
+ public:
+  virtual ~UserActionPerformer();
+  // Every action but Dump; an action on a control the user cannot reach (disabled, hidden, of
+  // another kind) does nothing.
+  virtual void Perform(HWND window, const UserAction& action) = 0;
+  virtual bool IsOpen(HWND window) const = 0;
+};
+
+// Plays a script on an open dialog: its state is reported first, then each action runs while
+// the dialog stays open; when the actions run out on an open dialog, the close command.
+PLATFORM_API void PlayUserScript(WindowBackend& backend, HWND window,
+                                 std::span<const UserAction> script,
+                                 UserActionPerformer& performer);

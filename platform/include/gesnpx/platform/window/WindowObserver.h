@@ -1,0 +1,58 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/Types.h"
+#include "gesnpx/platform/window/DialogTemplate.h"
+#include "gesnpx/platform/window/WindowBackend.h"
+
+// What a host watches of the dialogs it lets the user work in: their state when asked, every
+// move of the focus that the program (not the user) makes, and the result each one ends with.
+
+struct PLATFORM_API ControlState {
+  UINT id;
+  ControlKind kind;
+  std::string text;                // edit boxes and statics
+  std::vector<std::string> items;  // drop-down lists
+  int selection;                   // drop-down lists, -1 for none
+  bool enabled;
+  bool visible;
+};
+
+struct PLATFORM_API DialogState {
+  UINT focus;                          // 0 for none
+  std::vector<ControlState> controls;  // every addressed item, in template order
+};
+
+// The state of an open dialog, read through its backend.
+PLATFORM_API DialogState ReadDialogState(WindowBackend& backend, HWND window);
+
+class PLATFORM_API WindowObserver {
+ public:
+  virtual ~WindowObserver();
+  virtual void StateReported(const DialogState& state) = 0;
+  virtual void FocusMoved(UINT control) = 0;
+  virtual void DialogClosed(long result) = 0;
+};
+
+// Installs an observer (none: nothing is reported) and returns the one it replaces.
+PLATFORM_API WindowObserver* SetWindowObserver(WindowObserver* observer) noexcept;
+// The installed observer, nullptr for none.
+PLATFORM_API WindowObserver* CurrentWindowObserver() noexcept;
+
+// Hands the state of an open dialog to the observer.
+PLATFORM_API void ReportDialogState(WindowBackend& backend, HWND window);
+
+class PLATFORM_API ScopedWindowObserver {
+ public:
+  explicit ScopedWindowObserver(WindowObserver& observer) noexcept
+      : previous_(SetWindowObserver(&observer)) {}
+  ~ScopedWindowObserver() { SetWindowObserver(previous_); }
+  ScopedWindowObserver(const ScopedWindowObserver&) = delete;
+  ScopedWindowObserver& operator=(const ScopedWindowObserver&) = delete;
+
+ private:
+  WindowObserver* previous_;
+};

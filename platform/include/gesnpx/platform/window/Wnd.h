@@ -1,0 +1,68 @@
+#pragma once
+
+#include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/Types.h"
+#include "gesnpx/platform/string/CString.h"
+#include "gesnpx/platform/window/MessageMap.h"
+#include "gesnpx/platform/window/WindowBackend.h"
+
+inline constexpr int SW_HIDE = 0;
+inline constexpr int SW_SHOW = 5;
+
+// A window of the framework: a dialog, or one control of a dialog once a data exchange or
+// GetDlgItem bound it. Before it is bound (and after its dialog closed) it refers to no
+// window, and every operation on it does nothing.
+class PLATFORM_API CWnd {
+ public:
+  CWnd() noexcept = default;
+  CWnd(const CWnd&) = delete;
+  CWnd& operator=(const CWnd&) = delete;
+  virtual ~CWnd();
+
+  HWND GetSafeHwnd() const noexcept { return window_; }
+  // The control number; 0 for a dialog and for an object bound to nothing.
+  UINT GetDlgCtrlID() const noexcept { return control_; }
+  bool IsBound() const noexcept { return window_ != nullptr; }
+
+  void SetWindowText(LPCSTR text);
+  int GetWindowText(CString& text) const;
+  int GetWindowTextLength() const;
+  // Gives the control the focus; the window observer hears of it.
+  void SetFocus();
+  // Both answer the state before the change, as the framework's do.
+  BOOL EnableWindow(BOOL enable);
+  BOOL ShowWindow(int show);
+  BOOL IsWindowEnabled() const;
+  BOOL IsWindowVisible() const;
+
+  // The messages of edit boxes and drop-down lists (EM_SETSEL, EM_SCROLLCARET, EM_LIMITTEXT,
+  // WM_CLEAR, CB_GETCURSEL, CB_SETCURSEL); 0 for any other.
+  LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+
+ protected:
+  virtual const AFX_MSGMAP* GetMessageMap() const;
+
+  // The control as its backend holds it, nullptr while unbound.
+  ControlView* View() const;
+  // The entries of a drop-down list; nullptr for other windows.
+  virtual ListView* Entries() const;
+
+  WindowBackend* Backend() const noexcept { return backend_; }
+
+ private:
+  friend class CDialog;
+  friend PLATFORM_API void DDX_Control(class CDataExchange* exchange, int control, CWnd& object);
+
+  void Bind(WindowBackend& backend, HWND window, UINT control) noexcept;
+  void Unbind() noexcept;
+
+  WindowBackend* backend_ = nullptr;
+  HWND window_ = nullptr;
+  UINT control_ = 0;
+  ControlView* view_ = nullptr;  // asked once, when bound
+  ListView* list_ = nullptr;
+};
+
+// Moves the focus of an open dialog's window to a control on behalf of the program, and tells
+// the window observer.
+PLATFORM_API void MoveFocus(WindowBackend& backend, HWND window, UINT control);
