@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "address/AddressCodec.h"
+#include "address/AddressNumber.h"
 #include "gesnpx/exports.h"
 
 namespace {
@@ -85,9 +86,7 @@ AddressFailure Rebuild(const AddressRecord& record, TextWriter& text) {
 
   const bool bitType = IsBitType(type);
   const bool bitAccess = record.bitAccess != 0;
-  // Not cut to 16 bits: offset 65535 with bit 1 is beyond every limit, not number 1.
-  const std::uint32_t offset = compiled->offsetHigh << 8 | compiled->offsetLow;
-  const std::uint32_t number = offset + (bitType ? compiled->bit : 0) + 1;
+  const std::uint32_t number = NumberOf(*compiled);
   if (!IsInRange(type, number, bitAccess)) {
     return AddressMessage::kInvalidAddress;
   }

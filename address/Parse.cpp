@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "address/AddressCodec.h"
+#include "address/AddressNumber.h"
 
 namespace {
 
 constexpr std::size_t kLongestRemainder = 12;
 constexpr std::size_t kLongestNumber = 6;
 constexpr std::uint16_t kBitsPerByte = 8;
-constexpr std::uint16_t kBitsPerWord = 16;
 
 struct ParsedAddress {
   std::uint8_t id = kNoIdPrefix;
@@ -182,12 +182,7 @@ bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch
     return Reject(*failure);
   }
 
-  const bool bitType = IsBitType(address.type);
-  const auto bit = static_cast<std::uint8_t>((address.number - 1) % kBitsPerWord);
-  const auto offset = static_cast<std::uint16_t>(address.number - 1 - (bitType ? bit : 0));
-  compiled_ = {address.id, static_cast<std::uint8_t>(address.type),
-               static_cast<std::uint8_t>(offset >> 8), static_cast<std::uint8_t>(offset & 0xFF),
-               bit};
+  compiled_ = CompileNumber(address.id, address.type, address.number);
   typeClass_ = IsGeneralMemoryType(address.type) ? 0 : 1;
   record.compiled = new CompiledAddress(compiled_);
   record.typeClass = typeClass_;

@@ -57,13 +57,11 @@ AtrImage EncodeAtrImage(const CPlcAttributes& record, const CKorrin& codes) noex
 
 bool DecodeAtrImage(std::span<const std::uint8_t> bytes, const CKorrin& codes,
                     CPlcAttributes& record) {
-  if (bytes.size() < atr::kHeaderSize) {
+  const std::optional<std::size_t> complete = atr::CompleteIdCount(bytes);
+  if (!complete) {
     return false;
   }
-  const std::size_t count = bytes[atr::kIdCount];
-  if (count > atr::kMostIds || bytes.size() < atr::FileSize(count)) {
-    return false;
-  }
+  const std::size_t count = *complete;
   // The texts are made first, so that running out of memory leaves the record as it was.
   CString defaultId = TextOf(&bytes[atr::kDefaultId]);
   std::array<CString, atr::kMostIds> texts;

@@ -78,8 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string input = folder.Path("input.atr");
   std::ofstream(input, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  const bool complete = size >= atr::kHeaderSize && data[atr::kIdCount] <= atr::kMostIds &&
-                        size >= atr::FileSize(data[atr::kIdCount]);
+  const bool complete = atr::CompleteIdCount({data, size}).has_value();
 
   CPlcAttributes record;
   const CPlcAttributes untouched;

@@ -11,25 +11,17 @@
 #include <string>
 
 #include "AddressFuzzing.h"
+#include "address/AddressNumber.h"
 #include "address/MemoryMap.h"
 
 namespace {
 
 constexpr std::size_t kAddressBytes = 5;
 
-std::uint16_t Number(const CompiledAddress& given) {
-  const auto offset = static_cast<std::uint16_t>(given.offsetHigh << 8 | given.offsetLow);
-  return static_cast<std::uint16_t>(offset + (IsBitType(given.type) ? given.bit : 0) + 1);
-}
-
-// The address the record names, compiled as a parse compiles it.
+// The address the record names, compiled as a parse compiles it. Only records that rebuild
+// come here, so the number is within a type's limits.
 CompiledAddress Compiled(const CompiledAddress& given) {
-  const bool bitType = IsBitType(given.type);
-  const std::uint16_t number = Number(given);
-  const auto bit = static_cast<std::uint8_t>((number - 1) % 16);
-  const auto compiledOffset = static_cast<std::uint16_t>(number - 1 - (bitType ? bit : 0));
-  return {given.id, given.type, static_cast<std::uint8_t>(compiledOffset >> 8),
-          static_cast<std::uint8_t>(compiledOffset & 0xFF), bit};
+  return CompileNumber(given.id, given.type, static_cast<std::uint16_t>(NumberOf(given)));
 }
 
 }  // namespace
@@ -60,7 +52,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   AddressRecord again{};
   const bool wordAccess = IsBitType(given.type) && bitAccess == 0;
-  if (wordAccess && Number(given) % 8 != 1) {
+  if (wordAccess && NumberOf(given) % 8 != 1) {
     Require(!Validate(again, text.Out()) && again.compiled == nullptr);
     return 0;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "attributes/PlcAttributes.h"
+#include "gesnpx/atr_format.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
@@ -168,7 +169,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ScopedMessagePresenter messages(quiet);
     CPlcAttributes record;
     Require(record.Read(CString(path.c_str())));
-    Require(after.size() == 52 + 9 * std::size_t{after[51]});
+    const std::optional<std::size_t> ids = atr::CompleteIdCount(after);
+    Require(ids && after.size() == atr::FileSize(*ids));
   }
   return 0;
 }

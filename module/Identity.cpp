@@ -1,15 +1,13 @@
+#include "gesnpx/identity.h"
 #include "gesnpx/exports.h"
 #include "module/ExportBoundary.h"
 #include "module/StaticTexts.h"
 
-std::uint8_t Plc_Mfg_Code = 2;
-std::uint8_t Plc_Model_Code = 4;
-std::uint8_t Plc_Protocol_code = 0;
+std::uint8_t Plc_Mfg_Code = gesnpx::kMfgCode;
+std::uint8_t Plc_Model_Code = gesnpx::kModelCode;
+std::uint8_t Plc_Protocol_code = gesnpx::kProtocolCode;
 
 namespace {
-
-// The help context of the settings dialog; the host reads it as number2.
-constexpr std::uint32_t kHelpContext = 0x30000;
 
 void Fill(PlcDetailsRecord& details) {
   details.displayName = Plc_Name;
@@ -22,7 +20,7 @@ void Fill(PlcDetailsRecord& details) {
   details.protocolName = protocolName;
   details.helpFileName = helpFileName;
   details.number1 = 0x30005;
-  details.number2 = kHelpContext;
+  details.number2 = gesnpx::kSettingsHelpContext;
   details.number3 = 5;
   details.number4 = 4;
   details.number5 = 2;

@@ -46,8 +46,7 @@ BOOL Attach(HINSTANCE instance) {
 
 }  // namespace
 
-extern "C" GESNPX_EXPORT BOOL DllMain(HINSTANCE instance, DWORD reason,
-                                      void* /*reserved*/) noexcept {
+extern "C" GESNPX_API BOOL DllMain(HINSTANCE instance, DWORD reason, void* /*reserved*/) noexcept {
   return AtBoundary(FALSE, [&]() -> BOOL {
     switch (reason) {
       case DLL_PROCESS_ATTACH:

@@ -1,6 +1,7 @@
 #include "settings/PlcSettingsDlg.h"
 
 #include "attributes/AtrMessages.h"
+#include "gesnpx/identity.h"
 #include "gesnpx/platform/file/CFile.h"
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/messages/MessageBox.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr int kCancelResult = 7013;
-constexpr DWORD_PTR kHelpContext = 0x30000;
 constexpr DWORD kDirectoryBufferSize = 260;
 constexpr int kMostIdCharacters = 8;
 constexpr int kLeastTimeout = 1;
@@ -167,5 +167,5 @@ void CPlcSettingsDlg::ShowHelp() {
     return;  // no directory to look in: no help, and nothing to say
   }
   const CString helpPath = CString(directory.data()) + "/" + helpFileName;
-  WinHelpA(GetSafeHwnd(), helpPath, HELP_CONTEXT, kHelpContext);
+  WinHelpA(GetSafeHwnd(), helpPath, HELP_CONTEXT, gesnpx::kSettingsHelpContext);
 }

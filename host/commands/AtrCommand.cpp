@@ -139,13 +139,11 @@ Json FieldValue(std::span<const std::uint8_t> file, const HeaderField& field) {
 // The file field by field, or nothing when it is shorter than its header or its ID records,
 // or announces more ID records than the format allows.
 std::optional<Json> Decode(std::span<const std::uint8_t> file) {
-  if (file.size() < atr::kHeaderSize) {
+  const std::optional<std::size_t> complete = atr::CompleteIdCount(file);
+  if (!complete) {
     return std::nullopt;
   }
-  const std::size_t count = file[atr::kIdCount];
-  if (count > atr::kMostIds || file.size() < atr::FileSize(count)) {
-    return std::nullopt;
-  }
+  const std::size_t count = *complete;
   Json decoded = Json::object();
   for (const HeaderField& field : kHeaderFields) {
     decoded[field.name] = FieldValue(file, field);

@@ -6,6 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 namespace atr {
 
@@ -51,6 +53,20 @@ constexpr std::uint16_t LengthWord(std::size_t idCount) {
 }
 
 inline constexpr std::size_t kLongestFile = FileSize(kMostIds);
+
+// How many ID records the file holds, or nothing when it is not complete: shorter than its
+// header, announcing more ID records than the format allows, or shorter than the records it
+// announces. Bytes after the last record are not looked at.
+constexpr std::optional<std::size_t> CompleteIdCount(std::span<const std::uint8_t> file) noexcept {
+  if (file.size() < kHeaderSize) {
+    return std::nullopt;
+  }
+  const std::size_t count = file[kIdCount];
+  if (count > kMostIds || file.size() < FileSize(count)) {
+    return std::nullopt;
+  }
+  return count;
+}
 
 static_assert(kIdCount + 1 == kHeaderSize);
 static_assert(kReserved + kReservedSize == kLength);

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "gesnpx/atr_format.h"
+#include "gesnpx/identity.h"
 #include "gesnpx/platform/controls/ComboBox.h"
 #include "gesnpx/platform/string/CString.h"
 #include "korrin/CKorrin.h"
@@ -48,9 +49,9 @@ class CPlcAttributes {
 
  public:
   // Constants of the record: every file it writes carries these values.
-  const std::uint8_t mfgCode = 2;
-  const std::uint8_t modelCode = 4;
-  const std::uint8_t protocolCode = 0;
+  const std::uint8_t mfgCode = gesnpx::kMfgCode;
+  const std::uint8_t modelCode = gesnpx::kModelCode;
+  const std::uint8_t protocolCode = gesnpx::kProtocolCode;
   const std::array<std::uint8_t, atr::kReservedSize> reserved{};
 
   BAUD_ENUM baudRate = BAUD_9600;

@@ -2,10 +2,9 @@
 
 #include <cstdint>
 
+#include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/controls/ComboBox.h"
 #include "korrin/Enums.h"
-
-#define KORRIN_API __attribute__((visibility("default")))
 
 // The helper class shared by the PLC drivers: number conversion, a message box that a switch
 // can silence, the codes of the serial settings and the baud-rate list.
@@ -20,7 +19,7 @@
 //   entry's number being its BAUD_ENUM; RemoveUnwantedBaudRates then keeps the rates a
 //   Series 90 serial port supports, 300 to 19200 baud. A stored rate that is not offered leaves
 //   the list without selection, and a list without selection gives BAUD_NOT_SELECTED.
-class KORRIN_API CKorrin {
+class GESNPX_API CKorrin {
  public:
   // Every address call builds and destroys one, so both stay inline.
   CKorrin() noexcept = default;

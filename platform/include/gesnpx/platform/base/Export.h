@@ -1,4 +1,6 @@
 #pragma once
 
-// Symbols of the platform library that its users (the host and the module) may call.
-#define PLATFORM_API __attribute__((visibility("default")))
+// What a library of this project offers to the libraries and programs that use it: the
+// platform's classes and functions, the helper library's class, the module's exports. Every
+// other symbol stays hidden.
+#define GESNPX_API __attribute__((visibility("default")))

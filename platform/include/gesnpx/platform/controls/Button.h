@@ -4,7 +4,7 @@
 #include "gesnpx/platform/window/Wnd.h"
 
 // A push button of a dialog.
-class PLATFORM_API CButton : public CWnd {
+class GESNPX_API CButton : public CWnd {
  public:
   ~CButton() override;
 };

@@ -12,7 +12,7 @@ inline constexpr UINT CB_SETCURSEL = 0x014E;
 
 // A drop-down list: entries with a text and a number each, and at most one selected entry.
 // Bound to a dialog's list it works on that list; bound to nothing, on entries of its own.
-class PLATFORM_API CComboBox : public CWnd {
+class GESNPX_API CComboBox : public CWnd {
  public:
   CComboBox() = default;
   ~CComboBox() override;

@@ -4,7 +4,7 @@
 #include "gesnpx/platform/window/Wnd.h"
 
 // An edit box of a dialog.
-class PLATFORM_API CEdit : public CWnd {
+class GESNPX_API CEdit : public CWnd {
  public:
   ~CEdit() override;
 

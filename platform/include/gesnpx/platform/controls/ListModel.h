@@ -8,7 +8,7 @@
 
 // A drop-down list's entries held in memory: a list not bound to any window, and every list
 // of the headless backend.
-class PLATFORM_API ListModel : public ListView {
+class GESNPX_API ListModel : public ListView {
  public:
   int Insert(int index, std::string_view text) override;
   int Delete(int index) override;

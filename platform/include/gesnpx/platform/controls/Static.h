@@ -4,7 +4,7 @@
 #include "gesnpx/platform/window/Wnd.h"
 
 // A text of a dialog that the user cannot change.
-class PLATFORM_API CStatic : public CWnd {
+class GESNPX_API CStatic : public CWnd {
  public:
   ~CStatic() override;
 };

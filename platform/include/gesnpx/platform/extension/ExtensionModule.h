@@ -24,12 +24,12 @@ struct AFX_EXTENSION_MODULE {
 };
 
 // Prepares the registration of a module and its resource table. FALSE refuses it.
-PLATFORM_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
-                                         std::span<const Resource> resources);
+GESNPX_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
+                                       std::span<const Resource> resources);
 
 // Puts a module's resources into the framework's resource search. Created with new by the
 // module; from then on the framework owns it and deletes it when the registration ends.
-class PLATFORM_API CDynLinkLibrary {
+class GESNPX_API CDynLinkLibrary {
  public:
   CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemModule = FALSE);
   CDynLinkLibrary(const CDynLinkLibrary&) = delete;
@@ -45,11 +45,11 @@ class PLATFORM_API CDynLinkLibrary {
 };
 
 // Ends the registration: the module's resources leave the search (all modules when all is set).
-PLATFORM_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL all = FALSE);
+GESNPX_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL all = FALSE);
 
 // Searches the registered modules, the most recently registered first, for a resource of the
 // type that Data holds at kind.
-PLATFORM_API const Resource* AfxFindResourceEntry(std::size_t kind, UINT id) noexcept;
+GESNPX_API const Resource* AfxFindResourceEntry(std::size_t kind, UINT id) noexcept;
 
 // The resource of type T and number id, nullptr when no registered module has one.
 template <typename T>
@@ -60,10 +60,10 @@ const T* AfxFindResource(UINT id) noexcept {
 }
 
 // How many modules are in the resource search now.
-PLATFORM_API std::size_t AfxRegisteredModuleCount() noexcept;
+GESNPX_API std::size_t AfxRegisteredModuleCount() noexcept;
 
 // For tests: how every following registration fails, until set back to kNone. kRefuse makes
 // AfxInitExtensionModule answer FALSE; kThrow makes the CDynLinkLibrary constructor throw
 // std::bad_alloc, as when the resource search cannot grow.
 enum class RegistrationFault { kNone, kRefuse, kThrow };
-PLATFORM_API void AfxFailExtensionRegistration(RegistrationFault fault) noexcept;
+GESNPX_API void AfxFailExtensionRegistration(RegistrationFault fault) noexcept;

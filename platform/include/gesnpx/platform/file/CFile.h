@@ -7,7 +7,7 @@
 
 // The framework's file: one file opened, read or written and closed within one operation.
 // Failures come back as results, never as exceptions.
-class PLATFORM_API CFile {
+class GESNPX_API CFile {
  public:
   enum OpenFlags : UINT {
     modeRead = 0x0000,

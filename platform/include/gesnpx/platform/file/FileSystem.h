@@ -14,7 +14,7 @@
 // installed instance, so that a test can make any one of them fail. This base class is the
 // real system; each operation answers as the call of the same name does (-1 and errno on
 // failure).
-class PLATFORM_API FileSystem {
+class GESNPX_API FileSystem {
  public:
   FileSystem() = default;
   FileSystem(const FileSystem&) = delete;
@@ -49,13 +49,13 @@ class PLATFORM_API FileSystem {
 
 // The instance every file operation goes through: the real system unless a test installed
 // another one.
-PLATFORM_API FileSystem& CurrentFileSystem() noexcept;
+GESNPX_API FileSystem& CurrentFileSystem() noexcept;
 
 // Installs a file system (nullptr: the real one) and returns the one it replaces.
-PLATFORM_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;
+GESNPX_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;
 
 // Installs a file system for the lifetime of a scope.
-class PLATFORM_API ScopedFileSystem {
+class GESNPX_API ScopedFileSystem {
  public:
   explicit ScopedFileSystem(FileSystem& system) noexcept : previous_(InstallFileSystem(&system)) {}
   ~ScopedFileSystem() { InstallFileSystem(previous_); }

@@ -24,4 +24,4 @@
 //   any step) the answer is false, the target is as it was and no new file stays.
 // The new files of this target that saves of processes no longer running left behind are
 // removed; no other file is.
-PLATFORM_API bool SaveFileSafely(LPCSTR path, std::span<const BYTE> bytes) noexcept;
+GESNPX_API bool SaveFileSafely(LPCSTR path, std::span<const BYTE> bytes) noexcept;

@@ -13,19 +13,19 @@
 // standard error in a terminal, a real window in a GUI.
 inline constexpr UINT HELP_CONTEXT = 1;  // data: the context number to open the file at
 
-class PLATFORM_API HelpPresenter {
+class GESNPX_API HelpPresenter {
  public:
   virtual ~HelpPresenter();
   virtual void Present(std::string_view file, UINT command, DWORD_PTR data) = 0;
 };
 
 // Installs a presenter (none: requests go to standard error) and returns the one it replaces.
-PLATFORM_API HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept;
+GESNPX_API HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept;
 
 // Hands the request to the installed presenter; TRUE, as the engine answers once it started.
-PLATFORM_API BOOL WinHelpA(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
+GESNPX_API BOOL WinHelpA(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
 
-struct PLATFORM_API HelpRequest {
+struct GESNPX_API HelpRequest {
   std::string file;
   UINT command;
   DWORD_PTR data;
@@ -33,7 +33,7 @@ struct PLATFORM_API HelpRequest {
 };
 
 // Keeps every request it is given.
-class PLATFORM_API HelpRecorder : public HelpPresenter {
+class GESNPX_API HelpRecorder : public HelpPresenter {
  public:
   void Present(std::string_view file, UINT command, DWORD_PTR data) override;
   const std::vector<HelpRequest>& Requests() const noexcept { return requests_; }
@@ -43,12 +43,12 @@ class PLATFORM_API HelpRecorder : public HelpPresenter {
 };
 
 // Writes each request as one line to standard error.
-class PLATFORM_API StderrHelpPresenter : public HelpPresenter {
+class GESNPX_API StderrHelpPresenter : public HelpPresenter {
  public:
   void Present(std::string_view file, UINT command, DWORD_PTR data) override;
 };
 
-class PLATFORM_API ScopedHelpPresenter {
+class GESNPX_API ScopedHelpPresenter {
  public:
   explicit ScopedHelpPresenter(HelpPresenter& presenter) noexcept
       : previous_(SetHelpPresenter(&presenter)) {}

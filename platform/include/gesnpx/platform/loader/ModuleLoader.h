@@ -23,7 +23,7 @@ inline constexpr const char* kModuleEntryPointName = "DllMain";
 
 // A module that is loaded and attached; freeing it (or destroying this object) detaches and
 // then closes it.
-class PLATFORM_API LoadedModule {
+class GESNPX_API LoadedModule {
  public:
   LoadedModule(LoadedModule&& other) noexcept;
   LoadedModule& operator=(LoadedModule&& other) noexcept;
@@ -55,7 +55,7 @@ class PLATFORM_API LoadedModule {
 };
 
 // The outcome of a load: the module, or why it could not be loaded.
-struct PLATFORM_API ModuleLoad {
+struct GESNPX_API ModuleLoad {
   std::optional<LoadedModule> module;
   std::string error;
 };
@@ -64,4 +64,4 @@ struct PLATFORM_API ModuleLoad {
 // never one found along the library search path) and calls its entry point with the attach
 // notification. Before the library is opened, the file must be a regular file whose ELF
 // header and loadable segments lie inside it; a FIFO or a device is refused without waiting.
-PLATFORM_API ModuleLoad LoadModule(std::string_view path);
+GESNPX_API ModuleLoad LoadModule(std::string_view path);

@@ -14,19 +14,19 @@ inline constexpr int IDOK = 1;
 
 // Shows one message box and answers with the button pressed. The host installs the presenter
 // that fits it: a recorder in tests, standard error in a terminal, a real window in a GUI.
-class PLATFORM_API MessagePresenter {
+class GESNPX_API MessagePresenter {
  public:
   virtual ~MessagePresenter();
   virtual int Present(std::string_view text, UINT style, UINT help) = 0;
 };
 
 // Installs a presenter (none: messages go to standard error) and returns the one it replaces.
-PLATFORM_API MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) noexcept;
+GESNPX_API MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) noexcept;
 
 // Hands the message to the installed presenter and returns its answer.
-PLATFORM_API int AfxMessageBox(LPCSTR text, UINT style = MB_OK, UINT help = 0);
+GESNPX_API int AfxMessageBox(LPCSTR text, UINT style = MB_OK, UINT help = 0);
 
-struct PLATFORM_API ShownMessage {
+struct GESNPX_API ShownMessage {
   std::string text;
   UINT style;
   UINT help;
@@ -34,7 +34,7 @@ struct PLATFORM_API ShownMessage {
 };
 
 // Keeps every message it is given, answering OK.
-class PLATFORM_API MessageRecorder : public MessagePresenter {
+class GESNPX_API MessageRecorder : public MessagePresenter {
  public:
   int Present(std::string_view text, UINT style, UINT help) override;
   const std::vector<ShownMessage>& Messages() const noexcept { return messages_; }
@@ -45,13 +45,13 @@ class PLATFORM_API MessageRecorder : public MessagePresenter {
 };
 
 // Writes each message as one line to standard error, answering OK.
-class PLATFORM_API StderrPresenter : public MessagePresenter {
+class GESNPX_API StderrPresenter : public MessagePresenter {
  public:
   int Present(std::string_view text, UINT style, UINT help) override;
 };
 
 // Installs a presenter for the lifetime of a scope.
-class PLATFORM_API ScopedMessagePresenter {
+class GESNPX_API ScopedMessagePresenter {
  public:
   explicit ScopedMessagePresenter(MessagePresenter& presenter) noexcept
       : previous_(SetMessagePresenter(&presenter)) {}

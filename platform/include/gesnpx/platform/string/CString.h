@@ -8,7 +8,7 @@
 // The framework's text type: one pointer to the characters of a reference-counted,
 // copy-on-write block whose header stands before them. Every empty string points at one
 // shared static block, so constructing and destroying an empty string allocates nothing.
-class PLATFORM_API CString {
+class GESNPX_API CString {
  public:
   CString() noexcept;
   CString(const char* text);  // NOLINT: converts like the framework's type
@@ -45,11 +45,11 @@ class PLATFORM_API CString {
   // The header before the characters; its layout is private to the implementation.
   struct Block;
 
-  friend PLATFORM_API CString operator+(const CString& left, const CString& right);
-  friend PLATFORM_API CString operator+(const CString& left, const char* right);
-  friend PLATFORM_API CString operator+(const char* left, const CString& right);
-  friend PLATFORM_API bool operator==(const CString& left, const CString& right) noexcept;
-  friend PLATFORM_API bool operator==(const CString& left, const char* right) noexcept;
+  friend GESNPX_API CString operator+(const CString& left, const CString& right);
+  friend GESNPX_API CString operator+(const CString& left, const char* right);
+  friend GESNPX_API CString operator+(const char* left, const CString& right);
+  friend GESNPX_API bool operator==(const CString& left, const CString& right) noexcept;
+  friend GESNPX_API bool operator==(const CString& left, const char* right) noexcept;
 
  private:
   Block* block() const noexcept;

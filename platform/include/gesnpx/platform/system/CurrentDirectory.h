@@ -6,4 +6,4 @@
 // Writes the process's current directory into buffer, which holds size characters, and
 // answers its length. When it does not fit, nothing is written and the answer is the size it
 // needs, its terminator counted; 0 when the system cannot tell.
-PLATFORM_API DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) noexcept;
+GESNPX_API DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) noexcept;

@@ -10,7 +10,7 @@ class CWnd;
 // One data exchange between a dialog's members and its controls. Its steps stop at the
 // first that fails: the failing step has shown its message, the failing box has the focus
 // with all its text selected, and every later step does nothing.
-class PLATFORM_API CDataExchange {
+class GESNPX_API CDataExchange {
  public:
   CDataExchange(CDialog& dialog, BOOL saveAndValidate) noexcept
       : dialog_(dialog), saveAndValidate_(saveAndValidate) {}
@@ -36,14 +36,14 @@ class PLATFORM_API CDataExchange {
 
 // Binds object to the control at the first exchange to the controls; later calls change
 // nothing.
-PLATFORM_API void DDX_Control(CDataExchange* exchange, int control, CWnd& object);
+GESNPX_API void DDX_Control(CDataExchange* exchange, int control, CWnd& object);
 // The whole text of an edit box.
-PLATFORM_API void DDX_Text(CDataExchange* exchange, int control, CString& value);
+GESNPX_API void DDX_Text(CDataExchange* exchange, int control, CString& value);
 // A decimal integer: shown with a minus sign when negative; read with an optional sign and
 // optional blanks around it, anything else failing the step and leaving value as it was.
-PLATFORM_API void DDX_Text(CDataExchange* exchange, int control, int& value);
+GESNPX_API void DDX_Text(CDataExchange* exchange, int control, int& value);
 // To the controls: the last edit box takes at most count characters. From them: a longer
 // text fails.
-PLATFORM_API void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
+GESNPX_API void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
 // From the controls: a value outside [minimum, maximum] fails.
-PLATFORM_API void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);
+GESNPX_API void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);

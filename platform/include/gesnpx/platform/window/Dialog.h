@@ -12,7 +12,7 @@ class CDataExchange;
 class DialogDispatcher;
 
 // A modal dialog made from a template of the registered resources, found by its number.
-class PLATFORM_API CDialog : public CWnd {
+class GESNPX_API CDialog : public CWnd {
  public:
   explicit CDialog(UINT templateId, CWnd* parent = nullptr) noexcept;
   ~CDialog() override;
@@ -45,7 +45,7 @@ class PLATFORM_API CDialog : public CWnd {
 
  private:
   friend class DialogDispatcher;
-  friend PLATFORM_API void DDX_Control(CDataExchange* exchange, int control, CWnd& object);
+  friend GESNPX_API void DDX_Control(CDataExchange* exchange, int control, CWnd& object);
 
   void ExecuteDialogInit();
   void Close() noexcept;

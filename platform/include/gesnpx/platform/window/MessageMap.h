@@ -44,5 +44,5 @@ AFX_MSGMAP_ENTRY OnHelpRequest(BOOL (Window::*handler)(HELPINFO*)) {
 }
 
 // The first entry for a message, in the table or else in its bases; nullptr for none.
-PLATFORM_API const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT message,
-                                                      UINT code, UINT id) noexcept;
+GESNPX_API const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code,
+                                                    UINT id) noexcept;

@@ -31,7 +31,7 @@ struct UserAction {
 };
 
 // The part of a backend that carries out one action as the user would.
-class PLATFORM_API UserActionPerformer {
+class GESNPX_API UserActionPerformer {
  public:
   virtual ~UserActionPerformer();
   // Every action but Dump; an action on a control the user cannot reach (disabled, hidden, of
@@ -42,6 +42,5 @@ class PLATFORM_API UserActionPerformer {
 
 // Plays a script on an open dialog: its state is reported first, then each action runs while
 // the dialog stays open; when the actions run out on an open dialog, the close command.
-PLATFORM_API void PlayUserScript(WindowBackend& backend, HWND window,
-                                 std::span<const UserAction> script,
-                                 UserActionPerformer& performer);
+GESNPX_API void PlayUserScript(WindowBackend& backend, HWND window,
+                               std::span<const UserAction> script, UserActionPerformer& performer);

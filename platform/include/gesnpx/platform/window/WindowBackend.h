@@ -27,7 +27,7 @@ enum class DialogKey : BYTE {
 
 // Where a backend reports what happens in a dialog's window. Every report arrives while the
 // change it tells of is done, so a handler that changes a control is called again inside.
-class PLATFORM_API DialogEvents {
+class GESNPX_API DialogEvents {
  public:
   virtual ~DialogEvents();
   virtual void TextChanged(UINT control) = 0;    // an edit box's text changed, whoever changed it
@@ -38,7 +38,7 @@ class PLATFORM_API DialogEvents {
 
 // One control of a dialog's window. Edit operations do nothing on other controls; positions
 // count characters from 0.
-class PLATFORM_API ControlView {
+class GESNPX_API ControlView {
  public:
   virtual ~ControlView();
 
@@ -65,7 +65,7 @@ class PLATFORM_API ControlView {
 
 // The entries of a drop-down list, each with a text and a number, and at most one selected.
 // Answers follow the list messages: positions, counts, or CB_ERR.
-class PLATFORM_API ListView {
+class GESNPX_API ListView {
  public:
   virtual ~ListView();
 
@@ -84,7 +84,7 @@ class PLATFORM_API ListView {
   virtual int Selection() const = 0;
 };
 
-class PLATFORM_API WindowBackend {
+class GESNPX_API WindowBackend {
  public:
   virtual ~WindowBackend();
 
@@ -110,11 +110,11 @@ class PLATFORM_API WindowBackend {
 
 // The backend every dialog is created on; nullptr until the host installs one, and then a
 // dialog cannot be shown.
-PLATFORM_API WindowBackend* CurrentWindowBackend() noexcept;
+GESNPX_API WindowBackend* CurrentWindowBackend() noexcept;
 // Installs a backend and returns the one it replaces.
-PLATFORM_API WindowBackend* InstallWindowBackend(WindowBackend* backend) noexcept;
+GESNPX_API WindowBackend* InstallWindowBackend(WindowBackend* backend) noexcept;
 
-class PLATFORM_API ScopedWindowBackend {
+class GESNPX_API ScopedWindowBackend {
  public:
   explicit ScopedWindowBackend(WindowBackend& backend) noexcept
       : previous_(InstallWindowBackend(&backend)) {}

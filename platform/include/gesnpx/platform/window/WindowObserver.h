@@ -11,7 +11,7 @@
 // What a host watches of the dialogs it lets the user work in: their state when asked, every
 // move of the focus that the program (not the user) makes, and the result each one ends with.
 
-struct PLATFORM_API ControlState {
+struct GESNPX_API ControlState {
   UINT id;
   ControlKind kind;
   std::string text;                // edit boxes and statics
@@ -21,15 +21,15 @@ struct PLATFORM_API ControlState {
   bool visible;
 };
 
-struct PLATFORM_API DialogState {
+struct GESNPX_API DialogState {
   UINT focus;                          // 0 for none
   std::vector<ControlState> controls;  // every addressed item, in template order
 };
 
 // The state of an open dialog, read through its backend.
-PLATFORM_API DialogState ReadDialogState(WindowBackend& backend, HWND window);
+GESNPX_API DialogState ReadDialogState(WindowBackend& backend, HWND window);
 
-class PLATFORM_API WindowObserver {
+class GESNPX_API WindowObserver {
  public:
   virtual ~WindowObserver();
   virtual void StateReported(const DialogState& state) = 0;
@@ -38,14 +38,14 @@ class PLATFORM_API WindowObserver {
 };
 
 // Installs an observer (none: nothing is reported) and returns the one it replaces.
-PLATFORM_API WindowObserver* SetWindowObserver(WindowObserver* observer) noexcept;
+GESNPX_API WindowObserver* SetWindowObserver(WindowObserver* observer) noexcept;
 // The installed observer, nullptr for none.
-PLATFORM_API WindowObserver* CurrentWindowObserver() noexcept;
+GESNPX_API WindowObserver* CurrentWindowObserver() noexcept;
 
 // Hands the state of an open dialog to the observer.
-PLATFORM_API void ReportDialogState(WindowBackend& backend, HWND window);
+GESNPX_API void ReportDialogState(WindowBackend& backend, HWND window);
 
-class PLATFORM_API ScopedWindowObserver {
+class GESNPX_API ScopedWindowObserver {
  public:
   explicit ScopedWindowObserver(WindowObserver& observer) noexcept
       : previous_(SetWindowObserver(&observer)) {}

@@ -12,7 +12,7 @@ inline constexpr int SW_SHOW = 5;
 // A window of the framework: a dialog, or one control of a dialog once a data exchange or
 // GetDlgItem bound it. Before it is bound (and after its dialog closed) it refers to no
 // window, and every operation on it does nothing.
-class PLATFORM_API CWnd {
+class GESNPX_API CWnd {
  public:
   CWnd() noexcept = default;
   CWnd(const CWnd&) = delete;
@@ -51,7 +51,7 @@ class PLATFORM_API CWnd {
 
  private:
   friend class CDialog;
-  friend PLATFORM_API void DDX_Control(class CDataExchange* exchange, int control, CWnd& object);
+  friend GESNPX_API void DDX_Control(class CDataExchange* exchange, int control, CWnd& object);
 
   void Bind(WindowBackend& backend, HWND window, UINT control) noexcept;
   void Unbind() noexcept;
@@ -65,4 +65,4 @@ class PLATFORM_API CWnd {
 
 // Moves the focus of an open dialog's window to a control on behalf of the program, and tells
 // the window observer.
-PLATFORM_API void MoveFocus(WindowBackend& backend, HWND window, UINT control);
+GESNPX_API void MoveFocus(WindowBackend& backend, HWND window, UINT control);

@@ -1,0 +1,14 @@
+#pragma once
+
+// What a host needs of the platform to load the driver and let the user work with it: the
+// loader, the text type, the message and help presenters it installs, and the window backend
+// the settings dialog runs on (the headless one here; a GUI host installs its toolkit's).
+
+#include "gesnpx/platform/headless/HeadlessBackend.h"
+#include "gesnpx/platform/help/Help.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "gesnpx/platform/string/CString.h"
+#include "gesnpx/platform/window/UserScript.h"
+#include "gesnpx/platform/window/WindowBackend.h"
+#include "gesnpx/platform/window/WindowObserver.h"
