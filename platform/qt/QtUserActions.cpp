@@ -2,6 +2,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 #include <array>
 
 #include "platform/qt/Latin1.h"
@@ -113,7 +114,10 @@ void QtBackend::Perform(HWND window, const UserAction& action) {
       QTest::keyClick(&KeyTarget(open), kQtKeys[static_cast<std::size_t>(action.key)]);
       break;
     case UserActionKind::Close:
-      open.close();
+      // As the window system's close button does it, through the window.
+      if (QWindow* handle = open.windowHandle()) {
+        handle->close();
+      }
       break;
     case UserActionKind::Dump:
       break;

@@ -68,6 +68,10 @@ const Script kScripts[] = {
     {"LatinOneText", {Type(kFree, "caf\xe9 \xb5"), Paste(kLimited, "\xc4pfel"), kDump, kClose}},
 };
 
+void PrintTo(const Script& script, std::ostream* out) {
+  *out << script.name;
+}
+
 struct Outcome {
   std::vector<std::string> events;
   INT_PTR result;
