@@ -1,20 +1,14 @@
-#include <span>
-
 #include "address/ScratchText.h"
 #include "gesnpx/exports.h"
 #include "module/MessageSwitch.h"
 #include "module/StaticTexts.h"
 #include "platform/extension/ExtensionModule.h"
 #include "platform/loader/ModuleLoader.h"
+#include "resources/SettingsTemplate.h"
 
 namespace {
 
 AFX_EXTENSION_MODULE extensionModule;
-
-// The resources this module makes findable through the framework's resource search.
-std::span<const Resource> ModuleResources() {
-  return {};
-}
 
 BOOL Attach(HINSTANCE instance) {
   BuildStaticTexts();

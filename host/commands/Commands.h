@@ -8,7 +8,8 @@ Command AddInfoCommand(CLI::App& app);
 Command AddAtrCommand(CLI::App& app);
 Command AddValidateCommand(CLI::App& app);
 Command AddRebuildCommand(CLI::App& app);
+Command AddSettingsCommand(CLI::App& app);
 
 // Every subcommand of plchost, in the order that --help lists them.
 inline constexpr std::array kCommands{&AddInfoCommand, &AddAtrCommand, &AddValidateCommand,
-                                      &AddRebuildCommand};
+                                      &AddRebuildCommand, &AddSettingsCommand};

@@ -45,6 +45,12 @@ GESNPX_EXPORT bool IsAtrFileExist(CString path) noexcept;
 GESNPX_EXPORT bool IsAtrFileMatchingWithPLCDll(CString path) noexcept;
 GESNPX_EXPORT bool CreateAtrFileWithDefaultAttributes(CString path) noexcept;
 
+// Opens the settings dialog on the attributes file at path, after putting this driver's
+// default file there when none of this driver's is; returns once the user closed it.
+GESNPX_EXPORT bool LaunchObject(CString path) noexcept;
+// The same as LaunchObject.
+GESNPX_EXPORT bool LaunchObjectTolvText(CString path) noexcept;
+
 }  // extern "C"
 
 using PlcDetailsFunction = void (*)(PlcDetailsRecord* details);
@@ -54,6 +60,7 @@ using ValidatePlcFunction = bool (*)(AddressRecord* record, const char* text,
 using ReBuildAddressFunction = bool (*)(const AddressRecord* record, char* out,
                                         std::uint32_t ignored);
 using AtrFileFunction = bool (*)(CString path);
+using LaunchFunction = bool (*)(CString path);
 
 // The longest canonical address text, '16-%I12273*', and its terminator.
 inline constexpr std::size_t kAddressTextSize = 12;

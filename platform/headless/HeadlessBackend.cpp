@@ -1,27 +1,23 @@
 #include "platform/headless/HeadlessBackend.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/headless/HeadlessControl.h"
 
 struct HeadlessBackend::Window {
   const DialogTemplate& dialog;
   DialogEvents& events;
-  std::vector<std::unique_ptr<HeadlessControl>> controls;  // in template order
+  std::vector<HeadlessControl> controls;                    // in template order, made once
+  std::vector<std::pair<UINT, HeadlessControl*>> byNumber;  // the addressed ones, sorted
   UINT focus = 0;
   bool looping = false;
   bool ended = false;
 
   HeadlessControl* Find(UINT control) const {
-    if (control == 0 || control == IDC_STATIC) {
-      return nullptr;
-    }
-    for (const auto& item : controls) {
-      if (item->Item().id == control) {
-        return item.get();
-      }
-    }
-    return nullptr;
+    const auto found = std::lower_bound(byNumber.begin(), byNumber.end(),
+                                        std::pair<UINT, HeadlessControl*>(control, nullptr));
+    return found != byNumber.end() && found->first == control ? found->second : nullptr;
   }
 };
 
@@ -34,10 +30,15 @@ HeadlessBackend::Window& HeadlessBackend::Of(HWND window) const {
 }
 
 HWND HeadlessBackend::CreateDialogWindow(const DialogTemplate& dialog, DialogEvents& events) {
-  auto window = std::make_unique<Window>(Window{dialog, events, {}});
+  auto window = std::make_unique<Window>(Window{dialog, events, {}, {}});
+  window->controls.reserve(dialog.items.size());
   for (const DialogItem& item : dialog.items) {
-    window->controls.push_back(std::make_unique<HeadlessControl>(item, events));
+    HeadlessControl& made = window->controls.emplace_back(item, events);
+    if (item.id != 0 && item.id != IDC_STATIC) {
+      window->byNumber.emplace_back(item.id, &made);
+    }
   }
+  std::sort(window->byNumber.begin(), window->byNumber.end());
   windows_.push_back(std::move(window));
   return reinterpret_cast<HWND>(windows_.back().get());
 }

@@ -74,6 +74,7 @@ void CDialog::Close() noexcept {
     control->Unbind();
   }
   bound_.clear();
+  temporaryByNumber_.clear();
   temporary_.clear();
   Unbind();
   backend->DestroyDialogWindow(window);
@@ -137,16 +138,16 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 
 CWnd* CDialog::GetDlgItem(int control) {
   const auto number = static_cast<UINT>(control);
+  const auto known = std::lower_bound(temporaryByNumber_.begin(), temporaryByNumber_.end(),
+                                      std::pair<UINT, CWnd*>(number, nullptr));
+  if (known != temporaryByNumber_.end() && known->first == number) {
+    return known->second;
+  }
   if (!IsBound() || number == 0 || !Backend()->Control(GetSafeHwnd(), number)) {
     return nullptr;
   }
-  const auto known = std::find_if(temporary_.begin(), temporary_.end(), [&](const auto& window) {
-    return window->GetDlgCtrlID() == number;
-  });
-  if (known != temporary_.end()) {
-    return known->get();
-  }
-  auto& made = temporary_.emplace_back(std::make_unique<CWnd>());
-  made->Bind(*Backend(), GetSafeHwnd(), number);
-  return made.get();
+  CWnd& made = temporary_.emplace_back();
+  made.Bind(*Backend(), GetSafeHwnd(), number);
+  temporaryByNumber_.emplace(known, number, &made);
+  return &made;
 }

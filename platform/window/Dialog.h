@@ -1,6 +1,7 @@
 #pragma once
 
-#include <memory>
+#include <deque>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Export.h"
@@ -53,6 +54,7 @@ class PLATFORM_API CDialog : public CWnd {
   bool ended_ = false;
   INT_PTR result_ = -1;
   int exchanging_ = 0;
-  std::vector<CWnd*> bound_;                      // members bound by the data exchange
-  std::vector<std::unique_ptr<CWnd>> temporary_;  // made by GetDlgItem
+  std::vector<CWnd*> bound_;                               // members bound by the data exchange
+  std::deque<CWnd> temporary_;                             // made by GetDlgItem
+  std::vector<std::pair<UINT, CWnd*>> temporaryByNumber_;  // sorted
 };

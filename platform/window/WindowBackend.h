@@ -97,7 +97,8 @@ class PLATFORM_API WindowBackend {
   virtual void EndModalLoop(HWND window) = 0;
 
   virtual const DialogTemplate& TemplateOf(HWND window) const = 0;
-  // A control of the window, nullptr for a number it has none of.
+  // A control of the window, nullptr for a number it has none of. What Control and List
+  // answer stays valid until the window is destroyed.
   virtual ControlView* Control(HWND window, UINT control) = 0;
   // The entries of a drop-down list, nullptr when the control is none.
   virtual ListView* List(HWND window, UINT control) = 0;

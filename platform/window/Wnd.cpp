@@ -62,23 +62,27 @@ const AFX_MSGMAP* CWnd::GetMessageMap() const {
 }
 
 ControlView* CWnd::View() const {
-  return window_ && control_ != 0 ? backend_->Control(window_, control_) : nullptr;
+  return view_;
 }
 
 ListView* CWnd::Entries() const {
-  return window_ && control_ != 0 ? backend_->List(window_, control_) : nullptr;
+  return list_;
 }
 
 void CWnd::Bind(WindowBackend& backend, HWND window, UINT control) noexcept {
   backend_ = &backend;
   window_ = window;
   control_ = control;
+  view_ = control != 0 ? backend.Control(window, control) : nullptr;
+  list_ = control != 0 ? backend.List(window, control) : nullptr;
 }
 
 void CWnd::Unbind() noexcept {
   backend_ = nullptr;
   window_ = nullptr;
   control_ = 0;
+  view_ = nullptr;
+  list_ = nullptr;
 }
 
 void CWnd::SetWindowText(LPCSTR text) {

@@ -59,6 +59,8 @@ class PLATFORM_API CWnd {
   WindowBackend* backend_ = nullptr;
   HWND window_ = nullptr;
   UINT control_ = 0;
+  ControlView* view_ = nullptr;  // asked once, when bound
+  ListView* list_ = nullptr;
 };
 
 // Moves the focus of an open dialog's window to a control on behalf of the program, and tells

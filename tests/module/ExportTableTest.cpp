@@ -30,6 +30,8 @@ TEST(ExportTableTest, OnlyTheExportsAndTheEntryPointAreVisible) {
       "CreateAtrFileWithDefaultAttributes",
       "IsAtrFileExist",
       "IsAtrFileMatchingWithPLCDll",
+      "LaunchObject",
+      "LaunchObjectTolvText",
       "DllMain",
       "PlcDetails",
       "Plc_Mfg_Code",

@@ -1,0 +1,94 @@
+// One launch of the settings dialog that the user cancels at once, on the headless backend,
+// against its floor: one read of the same attributes file. A launch opens the file three
+// times (the two checks and the read), so three reads is its goal.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+
+#include "attributes/PlcAttributes.h"
+#include "gesnpx/exports.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/help/Help.h"
+#include "platform/loader/ModuleLoader.h"
+#include "platform/messages/MessageBox.h"
+
+namespace {
+
+class MemoryFile {
+ public:
+  MemoryFile() {
+    std::string name = "/dev/shm/gesnpx-bench-XXXXXX";
+    if (!::mkdtemp(name.data())) {
+      throw std::runtime_error("no folder in /dev/shm");
+    }
+    root_ = name;
+    std::array<char, 52> file{2, 4};
+    file[32] = 20;
+    file[42] = 3;
+    file[44] = 1;
+    file[49] = 30;
+    std::ofstream(Path(), std::ios::binary).write(file.data(), file.size());
+  }
+  ~MemoryFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  std::string Path() const { return (root_ / "link.atr").string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+void BM_LaunchCancel(benchmark::State& state) {
+  const MemoryFile file;
+  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
+  if (!load.module) {
+    state.SkipWithError(load.error.c_str());
+    return;
+  }
+  const auto launch = load.module->Entry<LaunchFunction>("LaunchObject");
+  UserAction escape{UserActionKind::Key, 0, {}, 0, DialogKey::Escape};
+  HeadlessBackend backend({escape});
+  MessageRecorder messages;
+  const ScopedWindowBackend installed(backend);
+  const ScopedMessagePresenter presenter(messages);
+  const CString path(file.Path().c_str());
+  for (auto _ : state) {
+    launch(path);
+  }
+  if (!messages.Messages().empty()) {
+    state.SkipWithError("the launch showed a message");
+  }
+}
+BENCHMARK(BM_LaunchCancel)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
+
+void BM_ReadAtrFile(benchmark::State& state) {
+  const MemoryFile file;
+  MessageRecorder messages;
+  const ScopedMessagePresenter presenter(messages);
+  const CString path(file.Path().c_str());
+  for (auto _ : state) {
+    CPlcAttributes record;
+    benchmark::DoNotOptimize(record.Read(path));
+  }
+}
+BENCHMARK(BM_ReadAtrFile)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> arguments(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  arguments.insert(arguments.begin() + 1, interleave.data());
+  int count = static_cast<int>(arguments.size());
+  benchmark::Initialize(&count, arguments.data());
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

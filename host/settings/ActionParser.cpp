@@ -1,0 +1,147 @@
+#include "host/settings/ActionParser.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "host/Utf8ToLatin1.h"
+
+namespace {
+
+// What an action names after its verb.
+enum class Operand { None, Control, ControlAndText, ControlAndPosition, KeyName };
+
+struct Verb {
+  std::string_view name;
+  UserActionKind kind;
+  Operand operand;
+  bool (*accepts)(const DialogItem& item);  // the controls the action applies to
+  std::string_view kindName;
+};
+
+constexpr auto kEditBox = [](const DialogItem& item) { return item.kind == ControlKind::Edit; };
+constexpr auto kList = [](const DialogItem& item) { return item.kind == ControlKind::ComboBox; };
+constexpr auto kButton = [](const DialogItem& item) { return item.IsPushButton(); };
+
+constexpr std::array<Verb, 8> kVerbs{{
+    {"type", UserActionKind::Type, Operand::ControlAndText, kEditBox, "an edit box"},
+    {"paste", UserActionKind::Paste, Operand::ControlAndText, kEditBox, "an edit box"},
+    {"clear", UserActionKind::Clear, Operand::Control, kEditBox, "an edit box"},
+    {"select", UserActionKind::Select, Operand::ControlAndPosition, kList, "a drop-down list"},
+    {"click", UserActionKind::Click, Operand::Control, kButton, "a button"},
+    {"key", UserActionKind::Key, Operand::KeyName, nullptr, ""},
+    {"close", UserActionKind::Close, Operand::None, nullptr, ""},
+    {"dump", UserActionKind::Dump, Operand::None, nullptr, ""},
+}};
+
+struct KeyName {
+  std::string_view name;
+  DialogKey key;
+};
+
+constexpr std::array<KeyName, 4> kKeys{{
+    {"Enter", DialogKey::Enter},
+    {"Escape", DialogKey::Escape},
+    {"F1", DialogKey::F1},
+    {"Tab", DialogKey::Tab},
+}};
+
+bool ParseNumber(std::string_view text, int& number) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  return !text.empty() && error == std::errc() && end == text.data() + text.size() && number >= 0;
+}
+
+// Splits off the text before the next colon; the whole rest when there is none.
+std::string_view NextField(std::string_view& rest, bool& more) {
+  const std::size_t colon = rest.find(':');
+  more = colon != std::string_view::npos;
+  const std::string_view field = rest.substr(0, colon);
+  rest = more ? rest.substr(colon + 1) : std::string_view();
+  return field;
+}
+
+std::variant<std::string, ActionError> Latin1Text(std::string_view utf8) {
+  auto converted = Utf8ToLatin1(utf8);
+  if (const auto* refused = std::get_if<NoLatin1Byte>(&converted)) {
+    if (refused->character == 0) {
+      return ActionError{"the text is not UTF-8"};
+    }
+    std::array<char, 16> code{};
+    std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(refused->character));
+    return ActionError{"the character " + std::string(code.data()) +
+                       " has no byte in Latin-1, the character set of the attributes file"};
+  }
+  return std::get<std::string>(std::move(converted));
+}
+
+}  // namespace
+
+std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
+                                                      const DialogTemplate& dialog) {
+  std::string_view rest = text;
+  bool more = false;
+  const std::string_view name = NextField(rest, more);
+  const Verb* verb = nullptr;
+  for (const Verb& known : kVerbs) {
+    if (known.name == name) {
+      verb = &known;
+    }
+  }
+  if (!verb) {
+    return ActionError{"no such action '" + std::string(name) + "'"};
+  }
+  UserAction action{verb->kind, 0, {}, 0, DialogKey::Enter};
+  switch (verb->operand) {
+    case Operand::None:
+      if (more) {
+        return ActionError{"'" + std::string(name) + "' takes nothing after it"};
+      }
+      return action;
+    case Operand::KeyName: {
+      for (const KeyName& key : kKeys) {
+        if (more && key.name == rest) {
+          action.key = key.key;
+          return action;
+        }
+      }
+      return ActionError{"a key is Enter, Escape, F1 or Tab"};
+    }
+    default:
+      break;
+  }
+  int control = 0;
+  if (!more || !ParseNumber(NextField(rest, more), control)) {
+    return ActionError{"'" + std::string(name) + "' needs a control number"};
+  }
+  const DialogItem* item = dialog.Find(static_cast<UINT>(control));
+  if (!item) {
+    return ActionError{"the dialog has no control " + std::to_string(control)};
+  }
+  if (!verb->accepts(*item)) {
+    return ActionError{"control " + std::to_string(control) + " is not " +
+                       std::string(verb->kindName)};
+  }
+  action.control = static_cast<UINT>(control);
+  if (verb->operand == Operand::Control) {
+    if (more) {
+      return ActionError{"'" + std::string(name) + "' takes only a control number"};
+    }
+    return action;
+  }
+  if (!more) {
+    return ActionError{"'" + std::string(name) + "' needs a " +
+                       (verb->operand == Operand::ControlAndText ? "text" : "position")};
+  }
+  if (verb->operand == Operand::ControlAndPosition) {
+    if (!ParseNumber(rest, action.position)) {
+      return ActionError{"a position is a number from 0"};
+    }
+    return action;
+  }
+  auto latin1 = Latin1Text(rest);
+  if (auto* error = std::get_if<ActionError>(&latin1)) {
+    return std::move(*error);
+  }
+  action.text = std::get<std::string>(std::move(latin1));
+  return action;
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "platform/window/DialogTemplate.h"
+#include "platform/window/UserScript.h"
+
+// One --do ACTION of plchost settings, checked against the dialog's template: the action, or
+// why it is not one.
+struct ActionError {
+  std::string reason;
+};
+
+std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
+                                                      const DialogTemplate& dialog);

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/support/AtrFiles.h"
+#include "tests/support/RunCommand.h"
+#include "tests/support/ScratchFolder.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+std::vector<Json> Events(const std::string& output) {
+  std::vector<Json> events;
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    events.push_back(Json::parse(output.substr(start, end - start)));
+  }
+  EXPECT_EQ(start, output.size()) << "every event ends its line";
+  return events;
+}
+
+CommandResult Settings(const std::string& arguments) {
+  return RunCommand(PlchostPath() + " settings " + arguments);
+}
+
+std::string Hex(const Bytes& bytes) {
+  std::string hex;
+  for (const std::uint8_t byte : bytes) {
+    constexpr const char* kDigits = "0123456789abcdef";
+    hex += kDigits[byte >> 4];
+    hex += kDigits[byte & 0xF];
+  }
+  return hex;
+}
+
+TEST(SettingsCommandTest, PrintsEveryEventInTheOrderItHappens) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const CommandResult run =
+      Settings(path + " --json --do paste:7005:1ABC --do type:7006:caf\xC3\xA9 --do key:F1 " +
+               "--do click:7014");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<Json> events = Events(run.output);
+  ASSERT_EQ(events.size(), 8u) << run.output;
+  EXPECT_EQ(events[0], (Json{{"event", "focus"}, {"control", 7000}}));
+  EXPECT_EQ(events[1]["event"], "state");
+  EXPECT_EQ(events[1]["focus"], 7000);
+  EXPECT_EQ(events[1]["controls"]["7003"],
+            (Json{{"text", "30"}, {"enabled", true}, {"visible", true}}));
+  EXPECT_EQ(events[1]["controls"]["7002"], (Json{{"items", {"None", "Odd", "Even"}},
+                                                 {"selection", 0},
+                                                 {"enabled", true},
+                                                 {"visible", true}}));
+  EXPECT_EQ(events[1]["controls"]["7014"], (Json{{"enabled", true}, {"visible", true}}));
+  EXPECT_FALSE(events[1]["controls"].contains("65535")) << "items never addressed";
+  EXPECT_EQ(events[1]["controls"].size(), 27u);
+  EXPECT_EQ(events[2], (Json{{"event", "message"},
+                             {"text", "First character must be an alphabet"},
+                             {"style", 64},
+                             {"help", 0}}));
+  EXPECT_EQ(events[3], (Json{{"event", "focus"}, {"control", 7005}}));
+  EXPECT_EQ(events[4]["event"], "help");
+  EXPECT_EQ(events[4]["command"], 1);
+  EXPECT_EQ(events[4]["context"], 0x30000);
+  EXPECT_TRUE(events[4]["file"].get<std::string>().ends_with("/Tavin.hlp"));
+  EXPECT_EQ(events[5], (Json{{"event", "closed"}, {"result", 1}}));
+  EXPECT_EQ(events[6], (Json{{"event", "launch"}, {"result", true}}));
+  Bytes expected = AtrFileWithIds(0);
+  expected[32] = 29;
+  expected[51] = 1;
+  const Bytes record{1, 'c', 'a', 'f', 0xE9, 0, 0, 0, 0};
+  expected.insert(expected.end(), record.begin(), record.end());
+  EXPECT_EQ(events[7],
+            (Json{{"event", "file"}, {"exists", true}, {"size", 61}, {"hex", Hex(expected)}}));
+  EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(SettingsCommandTest, ActionsThatRunOutCloseTheDialogAndDumpReportsTheState) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  WriteBytes(path, DefaultAtrFile());
+  const CommandResult run = Settings(path + " --json --tolv --do type:7004:5 --do dump");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::vector<Json> events = Events(run.output);
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[2]["controls"]["7004"]["text"], "05");
+  EXPECT_EQ(events[2]["focus"], 7004);
+  EXPECT_EQ(events[3], (Json{{"event", "closed"}, {"result", 7013}}));
+  EXPECT_EQ(events[5]["hex"], Hex(DefaultAtrFile()));
+}
+
+TEST(SettingsCommandTest, TheEmptyPathAndReadableLines) {
+  const CommandResult run = Settings("'' --do click:7014");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const std::string save =
+      "message  Error M03_7:  Unable to save PLC attributes file (*.atr). (style 0x30, help 0)\n";
+  EXPECT_TRUE(run.output.starts_with(save + "focus    7000\nstate    focus 7000\n  7000  list  "
+                                            "selection 5  items '300' '600'"))
+      << run.output;
+  EXPECT_NE(run.output.find("\n  7005  edit  ''\n"), std::string::npos);
+  EXPECT_TRUE(run.output.ends_with(save + save + "closed   7013\nlaunch   true\nfile     none\n"))
+      << run.output;
+}
+
+struct UsageCase {
+  const char* action;
+  const char* reason;
+};
+
+TEST(SettingsCommandTest, AMalformedActionIsAUsageErrorBeforeAnythingRuns) {
+  const UsageCase cases[] = {
+      {"jump:7000", "no such action 'jump'"},
+      {"type:7099:x", "the dialog has no control 7099"},
+      {"click:65535", "the dialog has no control 65535"},
+      {"click:7005", "control 7005 is not a button"},
+      {"type:7000:x", "control 7000 is not an edit box"},
+      {"select:7005:1", "control 7005 is not a drop-down list"},
+      {"select:7000:x", "a position is a number from 0"},
+      {"select:7000", "'select' needs a position"},
+      {"type:7005", "'type' needs a text"},
+      {"type:abc:x", "'type' needs a control number"},
+      {"clear:7005:x", "'clear' takes only a control number"},
+      {"key:Space", "a key is Enter, Escape, F1 or Tab"},
+      {"dump:1", "'dump' takes nothing after it"},
+      {"type:7006:\xE2\x82\xAC",
+       "the character U+20AC has no byte in Latin-1, the character set of the attributes file"},
+      {"type:7006:\xFF", "the text is not UTF-8"},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("untouched.atr");
+  for (const UsageCase& test : cases) {
+    SCOPED_TRACE(test.action);
+    const CommandResult run = Settings(path + " --do 'click:7014' --do '" + test.action + "'");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "plchost: --do '" + std::string(test.action) + "': " + test.reason + "\n");
+    EXPECT_TRUE(ReadBytes(path).empty()) << "no file made";
+  }
+}
+
+}  // namespace

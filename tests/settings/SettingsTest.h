@@ -1,0 +1,140 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "gesnpx/exports.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/help/Help.h"
+#include "platform/window/WindowObserver.h"
+#include "tests/support/AtrFiles.h"
+#include "tests/support/LoadedDriver.h"
+#include "tests/support/ScratchFolder.h"
+
+// The user's actions, as a script lists them.
+inline UserAction Type(UINT control, std::string text) {
+  return {UserActionKind::Type, control, std::move(text), 0, DialogKey::Enter};
+}
+inline UserAction Paste(UINT control, std::string text) {
+  return {UserActionKind::Paste, control, std::move(text), 0, DialogKey::Enter};
+}
+inline UserAction ClearBox(UINT control) {
+  return {UserActionKind::Clear, control, {}, 0, DialogKey::Enter};
+}
+inline UserAction Pick(UINT control, int position) {
+  return {UserActionKind::Select, control, {}, position, DialogKey::Enter};
+}
+inline UserAction Click(UINT control) {
+  return {UserActionKind::Click, control, {}, 0, DialogKey::Enter};
+}
+inline UserAction Press(DialogKey key) {
+  return {UserActionKind::Key, 0, {}, 0, key};
+}
+inline UserAction CloseWindow() {
+  return {UserActionKind::Close, 0, {}, 0, DialogKey::Enter};
+}
+inline UserAction Dump() {
+  return {UserActionKind::Dump, 0, {}, 0, DialogKey::Enter};
+}
+
+// Controls of the settings dialog.
+inline constexpr UINT kBaud = 7000;
+inline constexpr UINT kStopBits = 7001;
+inline constexpr UINT kParity = 7002;
+inline constexpr UINT kTimeout = 7003;
+inline constexpr UINT kPoll = 7004;
+inline constexpr UINT kDefaultId = 7005;
+inline constexpr UINT kCancel = 7013;
+inline constexpr UINT kOk = 7014;
+inline constexpr UINT kVersion = 7030;
+inline constexpr UINT kHelp = 3;
+// ID box k is kIdBox[k - 1].
+inline constexpr UINT kIdBox[16] = {7006, 7007, 7008, 7015, 7009, 7010, 7011, 7012,
+                                    7016, 7017, 7018, 7023, 7019, 7020, 7021, 7022};
+
+inline constexpr int kCancelResult = 7013;
+inline constexpr int kOkResult = 1;
+
+class WindowRecorder : public WindowObserver {
+ public:
+  void StateReported(const DialogState& state) override { states.push_back(state); }
+  void FocusMoved(UINT control) override { focusMoves.push_back(control); }
+  void DialogClosed(long result) override { results.push_back(result); }
+
+  std::vector<DialogState> states;
+  std::vector<UINT> focusMoves;
+  std::vector<long> results;
+};
+
+// The driver loaded, the headless backend installed with every message, help request and
+// window event recorded, and a folder for the files.
+class SettingsTest : public DriverTest {
+ protected:
+  // Runs a launch export on path with the script; false when it did not return true or left
+  // a window behind.
+  void Launch(const std::string& path, std::vector<UserAction> script,
+              const char* exportName = "LaunchObject") {
+    backend.SetScript(std::move(script));
+    const ScopedWindowBackend installed(backend);
+    const ScopedHelpPresenter helpPresenter(help);
+    const ScopedWindowObserver observer(window);
+    EXPECT_TRUE(Export<LaunchFunction>(exportName)(CString(path.c_str())));
+    EXPECT_EQ(backend.OpenWindows(), 0u);
+  }
+
+  std::string File(const char* name = "link.atr") const { return folder.Path(name); }
+
+  // A control in the state the last dump (or the opening) reported.
+  const ControlState& Control(UINT id) const {
+    static const ControlState kNone{0, ControlKind::Static, "<no state>", {}, -2, false, false};
+    if (window.states.empty()) {
+      return kNone;
+    }
+    for (const ControlState& control : window.states.back().controls) {
+      if (control.id == id) {
+        return control;
+      }
+    }
+    return kNone;
+  }
+  std::string Text(UINT id) const { return Control(id).text; }
+  int Selection(UINT id) const { return Control(id).selection; }
+
+  std::vector<std::string> MessageTexts() const {
+    std::vector<std::string> texts;
+    for (const ShownMessage& message : messages.Messages()) {
+      texts.push_back(message.text);
+    }
+    return texts;
+  }
+
+  ScratchFolder folder;
+  HeadlessBackend backend;
+  HelpRecorder help;
+  WindowRecorder window;
+};
+
+// An attributes file of this driver with the given ID records (slot, text) after the header.
+inline Bytes AtrFileWith(std::vector<std::pair<std::uint8_t, std::string>> ids) {
+  Bytes file = DefaultAtrFile();
+  file[32] = static_cast<std::uint8_t>(20 + 9 * ids.size());
+  file[51] = static_cast<std::uint8_t>(ids.size());
+  for (const auto& [slot, text] : ids) {
+    Bytes record(9, 0);
+    record[0] = slot;
+    std::copy(text.begin(), text.end(), record.begin() + 1);
+    file.insert(file.end(), record.begin(), record.end());
+  }
+  return file;
+}
+
+// Header offsets the tests change.
+inline constexpr std::size_t kDefaultIdAt = 34;
+inline constexpr std::size_t kBaudAt = 42;
+inline constexpr std::size_t kParityAt = 43;
+inline constexpr std::size_t kStopBitsAt = 45;
+inline constexpr std::size_t kTimeoutAt = 49;
+inline constexpr std::size_t kPollAt = 50;
