@@ -60,7 +60,9 @@ void QtBackend::TakeScreenshots(HWND window, std::size_t played) {
   for (; nextScreenshot_ < screenshots_.size() &&
          screenshots_[nextScreenshot_].afterActions <= played;
        ++nextScreenshot_) {
-    SaveScreenshot(window, screenshots_[nextScreenshot_].path);
+    if (!SaveScreenshot(window, screenshots_[nextScreenshot_].path)) {
+      unsaved_.push_back(screenshots_[nextScreenshot_].path);
+    }
   }
 }
 

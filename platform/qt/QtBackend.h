@@ -46,6 +46,8 @@ class PLATFORM_QT_API QtBackend : public WindowBackend, public UserActionPerform
   QWidget& ItemWidget(HWND window, std::size_t index) const;
   // Saves the dialog as it stands as a PNG picture; false when it cannot be written.
   bool SaveScreenshot(HWND window, const std::string& path) const;
+  // The pictures of the script that could not be written.
+  const std::vector<std::string>& UnsavedScreenshots() const noexcept { return unsaved_; }
 
  private:
   QtDialogWindow& Of(HWND window) const;
@@ -56,5 +58,6 @@ class PLATFORM_QT_API QtBackend : public WindowBackend, public UserActionPerform
   std::optional<std::vector<UserAction>> script_;
   std::vector<ScriptScreenshot> screenshots_;
   std::size_t nextScreenshot_ = 0;
+  std::vector<std::string> unsaved_;
   std::vector<std::unique_ptr<QtDialogWindow>> windows_;
 };
