@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -Wno-dev --log-level=WARNING
 
-.PHONY: deps build test demo bench fuzz clean
+.PHONY: deps build test demo screenshot bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -18,6 +18,14 @@ test: deps
 
 demo: build
 	@scripts/demo
+	@$(MAKE) --no-print-directory screenshot
+
+# The picture of the settings dialog in the README, made offscreen by the Qt backend.
+screenshot: build
+	@[ -f examples/link.atr ] || build/bin/plchost atr create examples/link.atr >/dev/null
+	@build/bin/plchost settings examples/link.atr --backend qt \
+	  --screenshot docs/settings-dialog.png --do key:Escape >/dev/null
+	@echo "saved docs/settings-dialog.png"
 
 bench: deps
 	@$(CONFIGURE) -B build-bench -DCMAKE_BUILD_TYPE=Release -DGESNPX_BENCH=ON -DGESNPX_TESTS=OFF

@@ -15,6 +15,7 @@
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "settings/ActionParser.h"
 #include "settings/EventPrinter.h"
+#include "settings/QtLaunch.h"
 
 namespace {
 
@@ -24,8 +25,25 @@ struct SettingsArguments {
   std::string file;
   bool tolv = false;
   bool json = false;
+  std::string backend = "headless";
   std::vector<std::string> actions;
+  std::vector<DialogScreenshot> screenshots;  // where they stand among the actions
 };
+
+// Each --screenshot after the --do actions that come before it on the command line.
+std::vector<DialogScreenshot> ScreenshotsInOrder(const CLI::App& parser, const CLI::Option* action,
+                                                 const std::vector<std::string>& paths) {
+  std::vector<DialogScreenshot> screenshots;
+  std::size_t actions = 0;
+  for (const CLI::Option* option : parser.parse_order()) {
+    if (option == action) {
+      ++actions;
+    } else if (option->get_name() == "--screenshot") {
+      screenshots.push_back({actions, paths[screenshots.size()]});
+    }
+  }
+  return screenshots;
+}
 
 // The script, or nothing after one line on standard error for the first bad action.
 std::optional<std::vector<UserAction>> ParseScript(const std::vector<std::string>& actions) {
@@ -59,8 +77,22 @@ int RunSettings(const HostOptions& options, const SettingsArguments& arguments) 
       *module, arguments.tolv ? "LaunchObjectTolvText" : "LaunchObject");
 
   EventPrinter printer(std::cout, arguments.json);
-  HeadlessBackend backend(std::move(*script));
   bool result = false;
+  if (arguments.backend == "qt") {
+    const auto run = LaunchOnQt(std::move(*script), arguments.screenshots, printer,
+                                [&] { return launch(CString(arguments.file.c_str())); });
+    if (!run) {
+      return kExitUsage;
+    }
+    printer.Launched(run->launched);
+    printer.FileAfter(arguments.file);
+    return run->screenshotsSaved ? kExitTrue : kExitFalse;
+  }
+  if (!arguments.screenshots.empty()) {
+    std::cerr << "plchost: --screenshot needs --backend qt\n";
+    return kExitUsage;
+  }
+  HeadlessBackend backend(std::move(*script));
   {
     const ScopedWindowBackend installedBackend(backend);
     const ScopedMessagePresenter messages(printer);
@@ -82,9 +114,19 @@ Command AddSettingsCommand(CLI::App& app) {
   parser->add_option("FILE", arguments->file, "The attributes file (may be empty)")->required();
   parser->add_flag("--tolv", arguments->tolv, "Call LaunchObjectTolvText");
   parser->add_flag("--json", arguments->json, "Print one JSON object per event");
-  parser->add_option("--do", arguments->actions,
-                     "A user action: type:ID:TEXT, paste:ID:TEXT, clear:ID, select:ID:POS, "
-                     "click:ID, key:Enter|Escape|F1|Tab, close, dump");
-  return {parser,
-          [arguments](const HostOptions& options) { return RunSettings(options, *arguments); }};
+  CLI::Option* action =
+      parser->add_option("--do", arguments->actions,
+                         "A user action: type:ID:TEXT, paste:ID:TEXT, clear:ID, select:ID:POS, "
+                         "click:ID, key:Enter|Escape|F1|Tab, close, dump");
+  parser->add_option("--backend", arguments->backend, "Where the dialog runs: headless or qt")
+      ->check(CLI::IsMember({"headless", "qt"}))
+      ->capture_default_str();
+  auto paths = std::make_shared<std::vector<std::string>>();
+  parser->add_option("--screenshot", *paths,
+                     "With --backend qt: save the dialog as a PNG picture once the actions "
+                     "before it have been played");
+  return {parser, [arguments, parser, action, paths](const HostOptions& options) {
+            arguments->screenshots = ScreenshotsInOrder(*parser, action, *paths);
+            return RunSettings(options, *arguments);
+          }};
 }

@@ -81,7 +81,7 @@ int EventPrinter::Present(std::string_view text, UINT style, UINT help) {
   return IDOK;
 }
 
-void EventPrinter::Present(std::string_view file, UINT command, DWORD_PTR data) {
+void EventPrinter::Open(std::string_view file, UINT command, DWORD_PTR data) {
   std::array<char, 48> detail{};
   std::snprintf(detail.data(), detail.size(), " (command %u, context 0x%lx)", command,
                 static_cast<unsigned long>(data));

@@ -19,7 +19,7 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   EventPrinter(std::ostream& out, bool json) : out_(out), json_(json) {}
 
   int Present(std::string_view text, UINT style, UINT help) override;
-  void Present(std::string_view file, UINT command, DWORD_PTR data) override;
+  void Open(std::string_view file, UINT command, DWORD_PTR data) override;
   void StateReported(const DialogState& state) override;
   void FocusMoved(UINT control) override;
   void DialogClosed(long result) override;

@@ -19,19 +19,19 @@ HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept {
 BOOL WinHelpA(HWND /*window*/, LPCSTR file, UINT command, DWORD_PTR data) {
   const std::string_view path = file ? file : "";
   if (installed) {
-    installed->Present(path, command, data);
+    installed->Open(path, command, data);
   } else {
     StderrHelpPresenter fallback;
-    fallback.Present(path, command, data);
+    fallback.Open(path, command, data);
   }
   return TRUE;
 }
 
-void HelpRecorder::Present(std::string_view file, UINT command, DWORD_PTR data) {
+void HelpRecorder::Open(std::string_view file, UINT command, DWORD_PTR data) {
   requests_.push_back({std::string(file), command, data});
 }
 
-void StderrHelpPresenter::Present(std::string_view file, UINT command, DWORD_PTR data) {
+void StderrHelpPresenter::Open(std::string_view file, UINT command, DWORD_PTR data) {
   std::fprintf(stderr, "help (command %u, context 0x%lx): %.*s\n", command,
                static_cast<unsigned long>(data), static_cast<int>(file.size()), file.data());
 }

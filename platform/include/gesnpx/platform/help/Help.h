@@ -16,7 +16,8 @@ inline constexpr UINT HELP_CONTEXT = 1;  // data: the context number to open the
 class GESNPX_API HelpPresenter {
  public:
   virtual ~HelpPresenter();
-  virtual void Present(std::string_view file, UINT command, DWORD_PTR data) = 0;
+  // Opens the help file at what the command and its data ask for.
+  virtual void Open(std::string_view file, UINT command, DWORD_PTR data) = 0;
 };
 
 // Installs a presenter (none: requests go to standard error) and returns the one it replaces.
@@ -35,7 +36,7 @@ struct GESNPX_API HelpRequest {
 // Keeps every request it is given.
 class GESNPX_API HelpRecorder : public HelpPresenter {
  public:
-  void Present(std::string_view file, UINT command, DWORD_PTR data) override;
+  void Open(std::string_view file, UINT command, DWORD_PTR data) override;
   const std::vector<HelpRequest>& Requests() const noexcept { return requests_; }
 
  private:
@@ -45,7 +46,7 @@ class GESNPX_API HelpRecorder : public HelpPresenter {
 // Writes each request as one line to standard error.
 class GESNPX_API StderrHelpPresenter : public HelpPresenter {
  public:
-  void Present(std::string_view file, UINT command, DWORD_PTR data) override;
+  void Open(std::string_view file, UINT command, DWORD_PTR data) override;
 };
 
 class GESNPX_API ScopedHelpPresenter {

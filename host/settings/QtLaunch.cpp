@@ -1,0 +1,71 @@
+#include "settings/QtLaunch.h"
+
+#include <QApplication>
+#include <cstdlib>
+#include <iostream>
+
+#include "gesnpx/platform/qt/QtBackend.h"
+#include "gesnpx/platform/qt/QtPresenters.h"
+
+namespace {
+
+// Prints each message and help request as the headless run does, then shows it in a box.
+class PrintedAndShown : public MessagePresenter, public HelpPresenter {
+ public:
+  explicit PrintedAndShown(EventPrinter& printer) noexcept : printer_(printer) {}
+
+  int Present(std::string_view text, UINT style, UINT help) override {
+    printer_.Present(text, style, help);
+    return messages_.Present(text, style, help);
+  }
+  void Open(std::string_view file, UINT command, DWORD_PTR data) override {
+    printer_.Open(file, command, data);
+    help_.Open(file, command, data);
+  }
+
+ private:
+  EventPrinter& printer_;
+  QtMessagePresenter messages_;
+  QtHelpPresenter help_;
+};
+
+bool HasDisplay() {
+  return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+}  // namespace
+
+std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> script,
+                                         std::vector<DialogScreenshot> screenshots,
+                                         EventPrinter& printer,
+                                         const std::function<bool()>& launch) {
+  if (!std::getenv("QT_QPA_PLATFORM") && !HasDisplay()) {
+    std::cerr << "plchost: no display is set; the Qt dialog runs offscreen\n";
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  int argc = 1;
+  char name[] = "plchost";
+  char* argv[] = {name, nullptr};
+  const QApplication application(argc, argv);
+  QApplication::setApplicationDisplayName(QStringLiteral("plchost"));
+
+  QtBackend backend;
+  if (!script.empty() || !screenshots.empty() ||
+      QGuiApplication::platformName() == QLatin1String("offscreen")) {
+    std::vector<ScriptScreenshot> pictures;
+    for (DialogScreenshot& shot : screenshots) {
+      pictures.push_back({shot.afterActions, std::move(shot.path)});
+    }
+    backend.SetScript(std::move(script), std::move(pictures));
+  }
+  PrintedAndShown boxes(printer);
+  const ScopedWindowBackend installedBackend(backend);
+  const ScopedMessagePresenter messages(boxes);
+  const ScopedHelpPresenter help(boxes);
+  const ScopedWindowObserver observer(printer);
+  const bool launched = launch();
+  for (const std::string& path : backend.UnsavedScreenshots()) {
+    std::cerr << "plchost: cannot write the screenshot " << path << '\n';
+  }
+  return QtLaunchResult{launched, backend.UnsavedScreenshots().empty()};
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gesnpx/platform/window/UserScript.h"
+#include "settings/EventPrinter.h"
+
+// A picture of the dialog, saved once so many actions of the script have been played.
+struct DialogScreenshot {
+  std::size_t afterActions;
+  std::string path;
+};
+
+// Runs launch with the dialog on the Qt backend, in a QApplication made for it, offscreen when
+// there is no display. The script is played through real keys and clicks, with message boxes
+// answered, when it has actions or screenshots or the platform is offscreen; otherwise the
+// user works in the window. Every event goes to printer as on the headless backend.
+struct QtLaunchResult {
+  bool launched;          // what launch answered
+  bool screenshotsSaved;  // every picture was written
+};
+
+// Nothing when this plchost has no Qt backend.
+std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> script,
+                                         std::vector<DialogScreenshot> screenshots,
+                                         EventPrinter& printer,
+                                         const std::function<bool()>& launch);

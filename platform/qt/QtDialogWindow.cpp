@@ -1,0 +1,168 @@
+#include "QtDialogWindow.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <array>
+#include <optional>
+
+#include "Latin1.h"
+
+namespace {
+
+struct KeyBinding {
+  int qtKey;
+  DialogKey key;
+};
+
+constexpr std::array<KeyBinding, 5> kDialogKeys{{
+    {Qt::Key_Return, DialogKey::Enter},
+    {Qt::Key_Enter, DialogKey::Enter},
+    {Qt::Key_Escape, DialogKey::Escape},
+    {Qt::Key_F1, DialogKey::F1},
+    {Qt::Key_Tab, DialogKey::Tab},
+}};
+
+std::optional<DialogKey> DialogKeyOf(const QKeyEvent& event) {
+  if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    return std::nullopt;
+  }
+  for (const KeyBinding& binding : kDialogKeys) {
+    if (binding.qtKey == event.key()) {
+      return binding.key;
+    }
+  }
+  return std::nullopt;
+}
+
+// The moves of the focus that a user makes on a desktop by mouse, Shift+Tab or mnemonic; the
+// window model hears of the others from the program that makes them.
+bool IsUsersMove(Qt::FocusReason reason) {
+  return reason == Qt::MouseFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason;
+}
+
+Qt::WindowFlags FlagsOf(const DialogTemplate& dialog) {
+  Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
+  if ((dialog.style & WS_CAPTION) == WS_CAPTION) {
+    flags |= Qt::WindowTitleHint;
+  }
+  if (dialog.style & WS_SYSMENU) {
+    flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+  }
+  return flags;
+}
+
+}  // namespace
+
+QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& events)
+    : QDialog(nullptr, FlagsOf(dialog)),
+      dialog_(dialog),
+      events_(events),
+      units_(BaseUnitsOf(DialogFont(dialog))) {
+  setFont(DialogFont(dialog));
+  setWindowTitle(FromLatin1(dialog.caption));
+  setWindowModality(Qt::ApplicationModal);
+  setFixedSize(ToPixels({0, 0, dialog.width, dialog.height}, units_).size());
+  installEventFilter(this);
+
+  QWidget* previousStop = nullptr;
+  for (const DialogItem& item : dialog.items) {
+    auto& control = *controls_.emplace_back(MakeQtControl(item, *this, events));
+    QWidget& widget = control.Widget();
+    const QRect rect = ToPixels(item.rect, units_);
+    if (item.kind == ControlKind::ComboBox) {
+      // The template's height includes the opened list; closed, the list is one line high.
+      const int closed = widget.sizeHint().height();
+      widget.setGeometry(rect.x(), rect.y(), rect.width(), std::min(closed, rect.height()));
+    } else {
+      widget.setGeometry(rect);
+    }
+    if (item.IsGroupBox()) {
+      widget.lower();  // a frame behind the controls it holds, never over them
+    }
+    if (item.Is(WS_TABSTOP)) {
+      if (previousStop) {
+        setTabOrder(previousStop, &widget);
+      }
+      previousStop = &widget;
+    }
+    widget.installEventFilter(this);
+  }
+}
+
+QtDialogWindow::~QtDialogWindow() {
+  // The widgets go first, while the controls that watch them still exist.
+  for (const auto& control : controls_) {
+    control->Widget().removeEventFilter(this);
+  }
+  removeEventFilter(this);
+  qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+QtControl* QtDialogWindow::Find(UINT control) const {
+  if (control == 0 || control == IDC_STATIC) {
+    return nullptr;
+  }
+  for (const auto& made : controls_) {
+    if (made->Item().id == control) {
+      return made.get();
+    }
+  }
+  return nullptr;
+}
+
+QtControl* QtDialogWindow::ControlOf(const QObject* widget) const {
+  for (const auto& made : controls_) {
+    if (&made->Widget() == widget) {
+      return made.get();
+    }
+  }
+  return nullptr;
+}
+
+void QtDialogWindow::SetFocus(UINT control) {
+  if (QtControl* found = Find(control)) {
+    focus_ = control;
+    found->Widget().setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void QtDialogWindow::RunLoop() {
+  QEventLoop loop;
+  loop_ = &loop;
+  if (!ended_) {
+    loop.exec();
+  }
+  loop_ = nullptr;
+}
+
+void QtDialogWindow::End() {
+  ended_ = true;
+  if (loop_) {
+    loop_->quit();
+  }
+}
+
+bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    if (const auto key = DialogKeyOf(static_cast<const QKeyEvent&>(*event))) {
+      events_.KeyPressed(*key);
+      return true;
+    }
+  } else if (event->type() == QEvent::FocusIn &&
+             IsUsersMove(static_cast<const QFocusEvent&>(*event).reason())) {
+    if (const QtControl* control = ControlOf(watched);
+        control && control->Item().id != IDC_STATIC) {
+      focus_ = control->Item().id;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void QtDialogWindow::closeEvent(QCloseEvent* event) {
+  // The dialog decides whether it ends; when it does, the modal loop ends.
+  event->ignore();
+  events_.CloseRequested();
+}

@@ -1,0 +1,124 @@
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include "qt/TestDialog.h"
+
+namespace {
+
+using namespace test_dialog;
+
+// Dialog units to pixels as the original platform's MulDiv does it, from the font's metrics.
+int Scale(int units, int base, int parts) {
+  return (units * base + parts / 2) / parts;
+}
+
+class QtLayoutTest : public testing::Test {
+ protected:
+  Registration registration_;
+  QtBackend backend_;
+  TestDialog dialog_;
+};
+
+TEST_F(QtLayoutTest, EveryItemStandsAtItsTemplateRectangleInPixelsOfTheDialogFont) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    const QWidget& shown = backend_.DialogWidget(window);
+    EXPECT_EQ(QFontInfo(shown.font()).pointSize(), 8);
+    const QFontMetrics metrics(shown.font());
+    const int baseX =
+        (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 +
+         1) /
+        2;
+    const int baseY = metrics.height();
+    const DialogTemplate& dialog = Template();
+    EXPECT_EQ(shown.size(), QSize(Scale(dialog.width, baseX, 4), Scale(dialog.height, baseY, 8)));
+    EXPECT_EQ(shown.minimumSize(), shown.maximumSize()) << "a fixed size";
+
+    for (std::size_t index = 0; index < dialog.items.size(); ++index) {
+      const DialogRect& rect = dialog.items[index].rect;
+      const QRect expected(Scale(rect.x, baseX, 4), Scale(rect.y, baseY, 8),
+                           Scale(rect.width, baseX, 4), Scale(rect.height, baseY, 8));
+      const QRect actual = backend_.ItemWidget(window, index).geometry();
+      if (dialog.items[index].kind == ControlKind::ComboBox) {
+        // A closed drop-down list is one line high; the template's height is the opened list's.
+        EXPECT_EQ(actual.topLeft(), expected.topLeft()) << "item " << index;
+        EXPECT_EQ(actual.width(), expected.width()) << "item " << index;
+        EXPECT_LT(actual.height(), expected.height()) << "item " << index;
+      } else {
+        EXPECT_EQ(actual, expected) << "item " << index;
+      }
+    }
+  });
+}
+
+TEST_F(QtLayoutTest, TheTemplatesStylesShowOnTheWidgets) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    QWidget& shown = backend_.DialogWidget(window);
+    EXPECT_EQ(shown.windowTitle(), "Test dialog");
+    EXPECT_EQ(shown.windowModality(), Qt::ApplicationModal);
+
+    const auto* list = qobject_cast<QComboBox*>(&backend_.ItemWidget(window, 0));
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isEditable()) << "a drop-down list allows no typing";
+    EXPECT_EQ(list->count(), 3);
+    EXPECT_EQ(list->currentIndex(), -1) << "no selection until the program sets one";
+    EXPECT_TRUE(list->currentText().isEmpty());
+
+    EXPECT_TRUE(qobject_cast<QPushButton*>(&backend_.ItemWidget(window, 4))->isDefault());
+    EXPECT_FALSE(qobject_cast<QPushButton*>(&backend_.ItemWidget(window, 5))->isDefault());
+    EXPECT_FALSE(backend_.ItemWidget(window, 6).isEnabled());
+
+    const auto* right = qobject_cast<QLabel*>(&backend_.ItemWidget(window, 9));
+    ASSERT_NE(right, nullptr);
+    EXPECT_TRUE(right->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(qobject_cast<QLabel*>(&backend_.ItemWidget(window, 8))->alignment() &
+                Qt::AlignLeft);
+    const QWidget& hidden = backend_.ItemWidget(window, 10);
+    EXPECT_FALSE(hidden.isVisible());
+    EXPECT_FALSE(hidden.isEnabled());
+
+    const auto* frame = qobject_cast<QGroupBox*>(&backend_.ItemWidget(window, 11));
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(frame->title(), "Frame");
+    // The frame lies behind the controls it holds: a click there reaches the control.
+    for (std::size_t index = 0; index < 4; ++index) {
+      const QWidget& control = backend_.ItemWidget(window, index);
+      EXPECT_EQ(shown.childAt(control.geometry().center()), &control) << "item " << index;
+    }
+  });
+}
+
+TEST_F(QtLayoutTest, AnEditBoxScrollsSidewaysAsTextIsTyped) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    auto* box = qobject_cast<QLineEdit*>(&backend_.ItemWidget(window, 2));
+    ASSERT_NE(box, nullptr);
+    box->setFocus();
+    const QString typed(60, 'W');
+    QTest::keyClicks(box, typed);
+    EXPECT_EQ(box->text(), typed);
+    EXPECT_GT(box->fontMetrics().horizontalAdvance(typed), box->width());
+  });
+}
+
+TEST_F(QtLayoutTest, TabGoesThroughTheTabStopsInTemplateOrderAndRoundAgain) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    QWidget& shown = backend_.DialogWidget(window);
+    // The disabled button is passed over; the labels and the frame take no Tab.
+    const std::vector<std::size_t> expected{1, 2, 3, 4, 5, 7, 0, 1};
+    ASSERT_EQ(shown.focusWidget(), &backend_.ItemWidget(window, 0));
+    for (const std::size_t index : expected) {
+      QTest::keyClick(shown.focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(shown.focusWidget(), &backend_.ItemWidget(window, index)) << "item " << index;
+      EXPECT_EQ(backend_.Focus(window), Template().items[index].id);
+    }
+  });
+}
+
+}  // namespace
