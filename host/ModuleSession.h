@@ -5,7 +5,8 @@
 
 #include "gesnpx/platform/loader/ModuleLoader.h"
 
-// The module built beside plchost: ../lib/libgesnpx.so from the executable's folder.
+// The module beside plchost: its installed place from the executable's folder when it is
+// there, else ../lib/libgesnpx.so, where the build puts it.
 std::string DefaultModulePath();
 
 // Loads the module the way the editor does; on failure prints one line naming the path and

@@ -1,0 +1,62 @@
+# What `cmake --install` puts where, and the package a host project finds it by:
+#   LIBDIR          libplatform.so, libkorrin.so (and libplatform_qt.so), versioned
+#   LIBDIR/gesnpx   libgesnpx.so, the module, which hosts load and never link
+#   BINDIR          plchost
+#   INCLUDEDIR      gesnpx/*.h and gesnpx/platform/**, the headers a host compiles against
+#   DOCDIR          the README and docs/
+#   LIBDIR/cmake/gesnpx, LIBDIR/pkgconfig   find_package(gesnpx) and gesnpx.pc
+include(CMakePackageConfigHelpers)
+
+set(GESNPX_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/gesnpx)
+set(GESNPX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/gesnpx)
+
+set(linked_libraries platform korrin)
+if(GESNPX_QT)
+  list(APPEND linked_libraries platform_qt)
+endif()
+set_target_properties(${linked_libraries} PROPERTIES
+  VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
+  INSTALL_RPATH "$ORIGIN")
+set_target_properties(platform PROPERTIES EXPORT_NAME platform)
+set_target_properties(gesnpx PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+
+install(TARGETS platform EXPORT gesnpxTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS gesnpx_headers FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS korrin LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(TARGETS gesnpx LIBRARY DESTINATION ${GESNPX_MODULE_DIR})
+install(EXPORT gesnpxTargets NAMESPACE gesnpx:: DESTINATION ${GESNPX_CMAKE_DIR})
+if(GESNPX_QT)
+  set_target_properties(platform_qt PROPERTIES EXPORT_NAME platform_qt)
+  install(TARGETS platform_qt EXPORT gesnpxQtTargets
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  install(EXPORT gesnpxQtTargets NAMESPACE gesnpx:: DESTINATION ${GESNPX_CMAKE_DIR})
+endif()
+if(GESNPX_HOST)
+  file(RELATIVE_PATH host_to_libraries /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
+  set_target_properties(plchost PROPERTIES INSTALL_RPATH "$ORIGIN/${host_to_libraries}")
+  target_compile_definitions(plchost PRIVATE
+    GESNPX_INSTALLED_MODULE="${host_to_libraries}/gesnpx/libgesnpx.so")
+  install(TARGETS plchost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+set(GESNPX_MODULE_PATH ${GESNPX_MODULE_DIR}/libgesnpx.so)
+configure_package_config_file(cmake/gesnpxConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/gesnpxConfig.cmake
+  INSTALL_DESTINATION ${GESNPX_CMAKE_DIR}
+  PATH_VARS GESNPX_MODULE_PATH)
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/gesnpxConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gesnpxConfig.cmake
+              ${CMAKE_CURRENT_BINARY_DIR}/gesnpxConfigVersion.cmake
+        DESTINATION ${GESNPX_CMAKE_DIR})
+
+# pkg-config finds the prefix from where the file lies, so any --prefix of the install holds.
+file(RELATIVE_PATH pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
+string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+configure_file(cmake/gesnpx.pc.in ${CMAKE_CURRENT_BINARY_DIR}/gesnpx.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gesnpx.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
