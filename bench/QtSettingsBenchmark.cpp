@@ -1,0 +1,126 @@
+// The settings dialog on the Qt backend, offscreen, against the same on the headless backend:
+// the time from the launch to the dialog's first exposed frame (when the script's first state
+// is reported), and a whole launch that the user cancels with Escape. Each iteration runs both,
+// so that the ratios compare like with like.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <array>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gesnpx/exports.h"
+#include "gesnpx/host.h"
+#include "gesnpx/platform/qt/QtBackend.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+class MemoryFile {
+ public:
+  MemoryFile() {
+    std::string name = "/dev/shm/gesnpx-bench-XXXXXX";
+    if (!::mkdtemp(name.data())) {
+      throw std::runtime_error("no folder in /dev/shm");
+    }
+    root_ = name;
+    std::array<char, 52> file{2, 4};
+    file[32] = 20;
+    file[42] = 3;
+    file[44] = 1;
+    file[49] = 30;
+    std::ofstream(Path(), std::ios::binary).write(file.data(), file.size());
+  }
+  ~MemoryFile() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  std::string Path() const { return (root_ / "link.atr").string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Notes when the dialog first showed its state.
+class FirstState : public WindowObserver {
+ public:
+  void StateReported(const DialogState&) override {
+    if (!seen) {
+      seen = Clock::now();
+    }
+  }
+  void FocusMoved(UINT) override {}
+  void DialogClosed(long) override {}
+  std::optional<Clock::time_point> seen;
+};
+
+struct Timing {
+  double toFirstState = 0;  // seconds
+  double whole = 0;
+};
+
+Timing Launch(WindowBackend& backend, LaunchFunction launch, const CString& path) {
+  FirstState observer;
+  const ScopedWindowObserver watching(observer);
+  const ScopedWindowBackend installed(backend);
+  const Clock::time_point start = Clock::now();
+  launch(path);
+  const Clock::time_point end = Clock::now();
+  const auto seconds = [](Clock::duration span) {
+    return std::chrono::duration<double>(span).count();
+  };
+  return {seconds(observer.seen.value_or(end) - start), seconds(end - start)};
+}
+
+void BM_QtAgainstHeadless(benchmark::State& state) {
+  const MemoryFile file;
+  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
+  if (!load.module) {
+    state.SkipWithError(load.error.c_str());
+    return;
+  }
+  const auto launch = load.module->Entry<LaunchFunction>("LaunchObject");
+  const std::vector<UserAction> escape{{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}};
+  QtBackend qt;
+  qt.SetScript(escape);
+  HeadlessBackend headless(escape);
+  MessageRecorder messages;
+  const ScopedMessagePresenter presenter(messages);
+  const CString path(file.Path().c_str());
+  Timing qtTotal;
+  Timing headlessTotal;
+  for (auto _ : state) {
+    const Timing onQt = Launch(qt, launch, path);
+    const Timing onHeadless = Launch(headless, launch, path);
+    qtTotal.toFirstState += onQt.toFirstState;
+    qtTotal.whole += onQt.whole;
+    headlessTotal.toFirstState += onHeadless.toFirstState;
+    headlessTotal.whole += onHeadless.whole;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["qt_first_frame_ms"] = qtTotal.toFirstState / runs * 1e3;
+  state.counters["qt_launch_ms"] = qtTotal.whole / runs * 1e3;
+  state.counters["first_frame_ratio"] = qtTotal.toFirstState / headlessTotal.toFirstState;
+  state.counters["launch_ratio"] = qtTotal.whole / headlessTotal.whole;
+}
+BENCHMARK(BM_QtAgainstHeadless)->Repetitions(5)->MinTime(0.5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  }
+  QApplication application(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
