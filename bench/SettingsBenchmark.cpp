@@ -1,6 +1,7 @@
 // One launch of the settings dialog that the user cancels at once, on the headless backend,
-// against its floor: one read of the same attributes file. A launch opens the file three
-// times (the two checks and the read), so three reads is its goal.
+// against its floor: one read of the same attributes file. A launch opens the file four times
+// (the export's two checks, the dialog's test that it opens, and its read); BM_FileWorkOfALaunch
+// does just that, so the difference is the dialog's own work.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -13,6 +14,7 @@
 
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
+#include "gesnpx/platform/file/CFile.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
@@ -79,6 +81,31 @@ void BM_ReadAtrFile(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ReadAtrFile)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
+
+// What a launch does to the file and nothing else: the two checks of the export, the dialog's
+// test that the file opens, and its read. The rest of BM_LaunchCancel is the dialog's own.
+void BM_FileWorkOfALaunch(benchmark::State& state) {
+  const MemoryFile file;
+  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
+  if (!load.module) {
+    state.SkipWithError(load.error.c_str());
+    return;
+  }
+  const auto exists = load.module->Entry<AtrFileFunction>("IsAtrFileExist");
+  const auto matches = load.module->Entry<AtrFileFunction>("IsAtrFileMatchingWithPLCDll");
+  MessageRecorder messages;
+  const ScopedMessagePresenter presenter(messages);
+  const CString path(file.Path().c_str());
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(exists(path) && matches(path));
+    CFile opens;
+    benchmark::DoNotOptimize(opens.Open(path, CFile::modeRead));
+    opens.Close();
+    CPlcAttributes record;
+    benchmark::DoNotOptimize(record.Read(path));
+  }
+}
+BENCHMARK(BM_FileWorkOfALaunch)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
 
 }  // namespace
 
