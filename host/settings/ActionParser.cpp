@@ -34,6 +34,11 @@ constexpr std::array<Verb, 8> kVerbs{{
     {"dump", UserActionKind::Dump, Operand::None, nullptr, ""},
 }};
 
+// Built by appending: GCC 12 at -O3 warns falsely on a literal + std::string&&.
+std::string Quoted(std::string_view name) {
+  return std::string("'").append(name).append("'");
+}
+
 struct KeyName {
   std::string_view name;
   DialogKey key;
@@ -94,7 +99,7 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
   switch (verb->operand) {
     case Operand::None:
       if (more) {
-        return ActionError{"'" + std::string(name) + "' takes nothing after it"};
+        return ActionError{Quoted(name) + " takes nothing after it"};
       }
       return action;
     case Operand::KeyName: {
@@ -111,7 +116,7 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
   }
   int control = 0;
   if (!more || !ParseNumber(NextField(rest, more), control)) {
-    return ActionError{"'" + std::string(name) + "' needs a control number"};
+    return ActionError{Quoted(name) + " needs a control number"};
   }
   const DialogItem* item = dialog.Find(static_cast<UINT>(control));
   if (!item) {
@@ -124,12 +129,12 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
   action.control = static_cast<UINT>(control);
   if (verb->operand == Operand::Control) {
     if (more) {
-      return ActionError{"'" + std::string(name) + "' takes only a control number"};
+      return ActionError{Quoted(name) + " takes only a control number"};
     }
     return action;
   }
   if (!more) {
-    return ActionError{"'" + std::string(name) + "' needs a " +
+    return ActionError{Quoted(name) + " needs a " +
                        (verb->operand == Operand::ControlAndText ? "text" : "position")};
   }
   if (verb->operand == Operand::ControlAndPosition) {

@@ -94,7 +94,8 @@ void EventPrinter::StateReported(const DialogState& state) {
   std::string readable = "state    focus " + (state.focus ? std::to_string(state.focus) : "none");
   for (const ControlState& control : state.controls) {
     controls[std::to_string(control.id)] = ControlJson(control);
-    readable += "\n" + ControlLine(control);
+    // Appended: GCC 12 at -O3 warns falsely on a literal + std::string&&.
+    readable.append("\n").append(ControlLine(control));
   }
   Print({{"event", "state"},
          {"focus", state.focus ? Json(state.focus) : Json(nullptr)},
