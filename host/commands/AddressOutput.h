@@ -1,69 +1,81 @@
 #pragma once
 
-// What plchost validate and plchost rebuild share: their input lines and how they print texts
-// and messages.
+// What plchost validate and plchost rebuild share: how they print compiled addresses and
+// messages, appending to the line being written.
 
 #include <array>
-#include <cstdio>
-#include <iostream>
-#include <stdexcept>
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "gesnpx/records.h"
-#include "host/JsonText.h"
+#include "host/JsonWriter.h"
 #include "platform/messages/MessageBox.h"
 
-// The lines of standard input, one text per line; a line may end in CR LF. Throws, naming the
-// command, when the input cannot be read or a line holds a NUL byte, which would cut the text
-// short on its way to the module.
-inline std::vector<std::string> ReadInputLines(std::string_view command) {
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(std::cin, line);) {
-    if (line.find('\0') != std::string::npos) {
-      throw std::runtime_error(std::string(command) + ": line " + std::to_string(lines.size() + 1) +
-                               ": holds a NUL byte");
-    }
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    lines.push_back(std::move(line));
-  }
-  // std::cin reads through stdin, which keeps the error that ended the reading.
-  if (std::cin.bad() || std::ferror(stdin)) {
-    throw std::runtime_error(std::string(command) + ": cannot read standard input");
-  }
-  return lines;
+inline void AppendNumber(std::string& out, std::uint32_t number, int base = 10) {
+  std::array<char, 10> digits{};
+  const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number, base);
+  out.append(digits.data(), end);
 }
 
-// The five bytes as numbers: [255,9,0,99,3] in JSON, "255 9 0 99 3" to read.
-inline nlohmann::ordered_json CompiledJson(const CompiledAddress& compiled) {
-  return {compiled.id, compiled.type, compiled.offsetHigh, compiled.offsetLow, compiled.bit};
+// Spaces after what was appended from start on, up to width, as std::left and std::setw pad.
+inline void PadFrom(std::string& out, std::size_t start, std::size_t width) {
+  if (out.size() - start < width) {
+    out.append(width - (out.size() - start), ' ');
+  }
 }
 
-inline std::string BytesText(const CompiledAddress& compiled) {
-  std::string text;
+// The five bytes as numbers to read: "255 9 0 99 3".
+inline void AppendBytes(std::string& out, const CompiledAddress& compiled) {
+  const char* separator = "";
   for (const unsigned byte :
        {compiled.id, compiled.type, compiled.offsetHigh, compiled.offsetLow, compiled.bit}) {
-    text += (text.empty() ? "" : " ") + std::to_string(byte);
+    out += separator;
+    AppendNumber(out, byte);
+    separator = " ";
   }
-  return text;
+}
+
+// The five bytes in JSON: [255,9,0,99,3].
+inline void WriteCompiled(JsonWriter& json, const CompiledAddress& compiled) {
+  json.BeginArray();
+  for (const unsigned byte :
+       {compiled.id, compiled.type, compiled.offsetHigh, compiled.offsetLow, compiled.bit}) {
+    json.Number(byte);
+  }
+  json.EndArray();
 }
 
 // The messages as they follow a readable line: "  message: TEXT (style 0x30, help 0)".
-inline std::string ReadableMessages(const std::vector<ShownMessage>& messages,
-                                    std::string_view label) {
-  std::string readable;
+inline void AppendReadableMessages(std::string& out, const std::vector<ShownMessage>& messages,
+                                   std::string_view label) {
   for (const ShownMessage& message : messages) {
-    std::array<char, 32> style{};
-    std::snprintf(style.data(), style.size(), " (style 0x%02x, help %u)", message.style,
-                  message.help);
-    readable += "  ";
-    readable += label;
-    readable += ": " + message.text + style.data();
+    out += "  ";
+    out += label;
+    out += ": ";
+    out += message.text;
+    out += message.style < 0x10 ? " (style 0x0" : " (style 0x";
+    AppendNumber(out, message.style, 16);
+    out += ", help ";
+    AppendNumber(out, message.help);
+    out += ')';
   }
-  return readable;
+}
+
+// The messages in JSON: [{"text":…,"style":…,"help":…}, …].
+inline void WriteMessages(JsonWriter& json, const std::vector<ShownMessage>& messages) {
+  json.BeginArray();
+  for (const ShownMessage& message : messages) {
+    json.BeginObject();
+    json.Key("text");
+    json.String(message.text);
+    json.Key("style");
+    json.Number(message.style);
+    json.Key("help");
+    json.Number(message.help);
+    json.EndObject();
+  }
+  json.EndArray();
 }
