@@ -12,27 +12,28 @@
 
 #include "gesnpx/records.h"
 #include "host/JsonWriter.h"
+#include "host/StandardOutput.h"
 #include "platform/messages/MessageBox.h"
 
-inline void AppendNumber(std::string& out, std::uint32_t number, int base = 10) {
+inline void AppendNumber(StandardOutput& out, std::uint32_t number, int base = 10) {
   std::array<char, 10> digits{};
   const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number, base);
-  out.append(digits.data(), end);
+  out.Append(std::string_view(digits.data(), end));
 }
 
 // Spaces after what was appended from start on, up to width, as std::left and std::setw pad.
-inline void PadFrom(std::string& out, std::size_t start, std::size_t width) {
-  if (out.size() - start < width) {
-    out.append(width - (out.size() - start), ' ');
+inline void PadFrom(StandardOutput& out, std::size_t start, std::size_t width) {
+  if (out.Size() - start < width) {
+    out.Append(width - (out.Size() - start), ' ');
   }
 }
 
 // The five bytes as numbers to read: "255 9 0 99 3".
-inline void AppendBytes(std::string& out, const CompiledAddress& compiled) {
+inline void AppendBytes(StandardOutput& out, const CompiledAddress& compiled) {
   const char* separator = "";
   for (const unsigned byte :
        {compiled.id, compiled.type, compiled.offsetHigh, compiled.offsetLow, compiled.bit}) {
-    out += separator;
+    out.Append(separator);
     AppendNumber(out, byte);
     separator = " ";
   }
@@ -49,18 +50,18 @@ inline void WriteCompiled(JsonWriter& json, const CompiledAddress& compiled) {
 }
 
 // The messages as they follow a readable line: "  message: TEXT (style 0x30, help 0)".
-inline void AppendReadableMessages(std::string& out, const std::vector<ShownMessage>& messages,
+inline void AppendReadableMessages(StandardOutput& out, const std::vector<ShownMessage>& messages,
                                    std::string_view label) {
   for (const ShownMessage& message : messages) {
-    out += "  ";
-    out += label;
-    out += ": ";
-    out += message.text;
-    out += message.style < 0x10 ? " (style 0x0" : " (style 0x";
+    out.Append("  ");
+    out.Append(label);
+    out.Append(": ");
+    out.Append(message.text);
+    out.Append(message.style < 0x10 ? " (style 0x0" : " (style 0x");
     AppendNumber(out, message.style, 16);
-    out += ", help ";
+    out.Append(", help ");
     AppendNumber(out, message.help);
-    out += ')';
+    out.Append(')');
   }
 }
 

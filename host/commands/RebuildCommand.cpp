@@ -121,18 +121,18 @@ void WriteJson(JsonWriter& json, const RebuildInput& input, bool result, std::st
   json.EndObject();
 }
 
-void AppendReadable(std::string& out, const RebuildInput& input, bool result, std::string_view text,
-                    const std::vector<ShownMessage>& messages) {
-  const std::size_t start = out.size();
+void AppendReadable(StandardOutput& out, const RebuildInput& input, bool result,
+                    std::string_view text, const std::vector<ShownMessage>& messages) {
+  const std::size_t start = out.Size();
   AppendBytes(out, input.compiled);
   PadFrom(out, start, 18);
-  out += "bitAccess ";
-  const std::size_t bitAccess = out.size();
+  out.Append("bitAccess ");
+  const std::size_t bitAccess = out.Size();
   AppendNumber(out, input.bitAccess);
   PadFrom(out, bitAccess, 3);
-  out += result ? " true  '" : " false '";
-  out += text;
-  out += '\'';
+  out.Append(result ? " true  '" : " false '");
+  out.Append(text);
+  out.Append('\'');
   AppendReadableMessages(out, messages, "message");
 }
 
@@ -150,7 +150,7 @@ int RunRebuild(const HostOptions& options, const RebuildArguments& arguments) {
   MessageRecorder recorder;
   ScopedMessagePresenter presenter(recorder);
   StandardOutput output;
-  JsonWriter json(output.Text());
+  JsonWriter json(output);
   bool allRebuilt = true;
   for (RebuildInput& input : *inputs) {
     AddressRecord record{};
@@ -163,7 +163,7 @@ int RunRebuild(const HostOptions& options, const RebuildArguments& arguments) {
     if (arguments.json) {
       WriteJson(json, input, result, out.data(), recorder.Messages());
     } else {
-      AppendReadable(output.Text(), input, result, out.data(), recorder.Messages());
+      AppendReadable(output, input, result, out.data(), recorder.Messages());
     }
     output.EndLine();
   }

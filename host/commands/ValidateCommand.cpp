@@ -115,28 +115,28 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
 
 // "'%R0100'  true   compiled 255 9 0 99 3  typeClass 0  bitAccess 0  resolved 1  canonical
 // '%R0100'", then the messages.
-void AppendReadable(std::string& out, const Outcome& outcome) {
-  const std::size_t start = out.size();
-  out += '\'';
-  out += outcome.text;
-  out += '\'';
+void AppendReadable(StandardOutput& out, const Outcome& outcome) {
+  const std::size_t start = out.Size();
+  out.Append('\'');
+  out.Append(outcome.text);
+  out.Append('\'');
   PadFrom(out, start, 14);
-  out += ' ';
-  out += outcome.result ? "true " : "false";
+  out.Append(' ');
+  out.Append(outcome.result ? "true " : "false");
   if (outcome.filled) {
-    out += "  compiled ";
-    const std::size_t bytes = out.size();
+    out.Append("  compiled ");
+    const std::size_t bytes = out.Size();
     AppendBytes(out, outcome.compiled);
     PadFrom(out, bytes, 16);
-    out += " typeClass ";
+    out.Append(" typeClass ");
     AppendNumber(out, outcome.typeClass);
-    out += "  bitAccess ";
+    out.Append("  bitAccess ");
     AppendNumber(out, outcome.bitAccess);
-    out += "  resolved ";
+    out.Append("  resolved ");
     AppendNumber(out, outcome.resolved);
-    out += "  canonical '";
-    out += outcome.canonical.data();
-    out += '\'';
+    out.Append("  canonical '");
+    out.Append(std::string_view(outcome.canonical.data()));
+    out.Append('\'');
   }
   AppendReadableMessages(out, outcome.messages.Messages(), "message");
   AppendReadableMessages(out, outcome.rebuildMessages.Messages(), "rebuild message");
@@ -146,12 +146,12 @@ int ValidateEach(const LoadedModule& module, const ValidateArguments& arguments,
                  const std::vector<std::string_view>& texts) {
   Validator validator(module, arguments);
   StandardOutput output;
-  JsonWriter json(output.Text());
+  JsonWriter json(output);
   bool allValid = true;
   for (const std::string_view text : texts) {
     const Outcome& outcome = validator.Validate(text);
     allValid = allValid && outcome.result;
-    arguments.json ? WriteJson(json, outcome) : AppendReadable(output.Text(), outcome);
+    arguments.json ? WriteJson(json, outcome) : AppendReadable(output, outcome);
     output.EndLine();
   }
   return allValid ? kExitTrue : kExitFalse;
