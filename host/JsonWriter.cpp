@@ -1,6 +1,8 @@
 #include "host/JsonWriter.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <memory>
 
 #include "host/JsonText.h"
@@ -46,7 +48,7 @@ void JsonWriter::String(std::string_view utf8) {
     return;
   }
   text_.get_ref<std::string&>().assign(utf8);
-  Value(text_);
+  Escaped();
 }
 
 void JsonWriter::Latin1(std::string_view text) {
@@ -57,17 +59,19 @@ void JsonWriter::Latin1(std::string_view text) {
   std::string& utf8 = text_.get_ref<std::string&>();
   utf8.clear();
   AppendJsonText(utf8, text);
-  Value(text_);
+  Escaped();
 }
 
 void JsonWriter::Number(std::uint32_t number) {
-  number_.get_ref<Json::number_unsigned_t&>() = number;
-  Value(number_);
+  std::array<char, 10> digits{};
+  const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  Spelled(std::string_view(digits.data(), end));
 }
 
-void JsonWriter::Bool(bool value) {
-  bool_.get_ref<Json::boolean_t&>() = value;
-  Value(bool_);
+void JsonWriter::Spelled(std::string_view json) {
+  Separate();
+  out_.Append(json);
+  afterValue_ = depth_ > 0;
 }
 
 void JsonWriter::Plain(std::string_view text) {
@@ -90,8 +94,8 @@ void JsonWriter::Close(char bracket) {
   afterValue_ = --depth_ > 0;
 }
 
-void JsonWriter::Value(const Json& value) {
+void JsonWriter::Escaped() {
   Separate();
-  serializer_.dump(value, false, false, 0);
+  serializer_.dump(text_, false, false, 0);
   afterValue_ = depth_ > 0;
 }
