@@ -1,5 +1,5 @@
-// plchost validate over a whole tag list, as a process, against one ValidatePlc per line
-// measured in the same run on the same texts. Its goal: at most ten ValidatePlc per line.
+// plchost validate over a whole tag list in /dev/shm, as a process, against one ValidatePlc per
+// line measured in the same run on the same texts. Its goal: at most ten ValidatePlc per line.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -106,7 +106,9 @@ double ValidateAllSeconds(ValidatePlcFunction validate, const std::vector<std::s
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_PlchostValidate(benchmark::State& state, const char* format) {
+// Output to /dev/null measures plchost alone; to a file in /dev/shm, the kernel's work of
+// storing it as well, which grows with the bytes written.
+void BM_PlchostValidate(benchmark::State& state, const char* format, bool toFile) {
   ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
   if (!load.module) {
     state.SkipWithError(load.error.c_str());
@@ -130,7 +132,8 @@ void BM_PlchostValidate(benchmark::State& state, const char* format) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     // Some texts are wrong, so 1; 2 is a usage error or lost output.
-    if (RunPlchost(arguments, folder.Path("tags.txt"), folder.Path("out")) != 1) {
+    if (RunPlchost(arguments, folder.Path("tags.txt"), toFile ? folder.Path("out") : "/dev/null") !=
+        1) {
       state.SkipWithError("plchost validate failed");
       return;
     }
@@ -145,8 +148,18 @@ void BM_PlchostValidate(benchmark::State& state, const char* format) {
   state.counters["ValidatePlc_ns"] = validateSeconds * 1e9 / lines;
   state.counters["ratio"] = plchostSeconds / validateSeconds;
 }
-BENCHMARK_CAPTURE(BM_PlchostValidate, readable, "")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, json, "--json")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, readable, "", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, json, "--json", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, readable_to_shm, "", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, json_to_shm, "--json", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
