@@ -1,69 +1,82 @@
 #pragma once
 
-// What plchost validate and plchost rebuild share: their input lines and how they print texts
-// and messages.
+// What plchost validate and plchost rebuild share: how they print compiled addresses and
+// messages, appending to the line being written.
 
 #include <array>
-#include <cstdio>
-#include <iostream>
-#include <stdexcept>
+#include <charconv>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "JsonText.h"
+#include "JsonWriter.h"
+#include "StandardOutput.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/records.h"
 
-// The lines of standard input, one text per line; a line may end in CR LF. Throws, naming the
-// command, when the input cannot be read or a line holds a NUL byte, which would cut the text
-// short on its way to the module.
-inline std::vector<std::string> ReadInputLines(std::string_view command) {
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(std::cin, line);) {
-    if (line.find('\0') != std::string::npos) {
-      throw std::runtime_error(std::string(command) + ": line " + std::to_string(lines.size() + 1) +
-                               ": holds a NUL byte");
-    }
-    if (!line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    lines.push_back(std::move(line));
-  }
-  // std::cin reads through stdin, which keeps the error that ended the reading.
-  if (std::cin.bad() || std::ferror(stdin)) {
-    throw std::runtime_error(std::string(command) + ": cannot read standard input");
-  }
-  return lines;
+inline void AppendNumber(StandardOutput& out, std::uint32_t number, int base = 10) {
+  std::array<char, 10> digits{};
+  const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number, base);
+  out.Append(std::string_view(digits.data(), end));
 }
 
-// The five bytes as numbers: [255,9,0,99,3] in JSON, "255 9 0 99 3" to read.
-inline nlohmann::ordered_json CompiledJson(const CompiledAddress& compiled) {
-  return {compiled.id, compiled.type, compiled.offsetHigh, compiled.offsetLow, compiled.bit};
+// Spaces after what was appended from start on, up to width, as std::left and std::setw pad.
+inline void PadFrom(StandardOutput& out, std::size_t start, std::size_t width) {
+  if (out.Size() - start < width) {
+    out.Append(width - (out.Size() - start), ' ');
+  }
 }
 
-inline std::string BytesText(const CompiledAddress& compiled) {
-  std::string text;
+// The five bytes as numbers to read: "255 9 0 99 3".
+inline void AppendBytes(StandardOutput& out, const CompiledAddress& compiled) {
+  const char* separator = "";
   for (const unsigned byte :
        {compiled.id, compiled.type, compiled.offsetHigh, compiled.offsetLow, compiled.bit}) {
-    text += (text.empty() ? "" : " ") + std::to_string(byte);
+    out.Append(separator);
+    AppendNumber(out, byte);
+    separator = " ";
   }
-  return text;
+}
+
+// The five bytes in JSON: [255,9,0,99,3].
+inline void WriteCompiled(JsonWriter& json, const CompiledAddress& compiled) {
+  json.BeginArray();
+  for (const unsigned byte :
+       {compiled.id, compiled.type, compiled.offsetHigh, compiled.offsetLow, compiled.bit}) {
+    json.Number(byte);
+  }
+  json.EndArray();
 }
 
 // The messages as they follow a readable line: "  message: TEXT (style 0x30, help 0)".
-inline std::string ReadableMessages(const std::vector<ShownMessage>& messages,
-                                    std::string_view label) {
-  std::string readable;
+inline void AppendReadableMessages(StandardOutput& out, const std::vector<ShownMessage>& messages,
+                                   std::string_view label) {
   for (const ShownMessage& message : messages) {
-    std::array<char, 32> style{};
-    std::snprintf(style.data(), style.size(), " (style 0x%02x, help %u)", message.style,
-                  message.help);
-    readable += "  ";
-    readable += label;
-    readable += ": " + message.text + style.data();
+    out.Append("  ");
+    out.Append(label);
+    out.Append(": ");
+    out.Append(message.text);
+    out.Append(message.style < 0x10 ? " (style 0x0" : " (style 0x");
+    AppendNumber(out, message.style, 16);
+    out.Append(", help ");
+    AppendNumber(out, message.help);
+    out.Append(')');
   }
-  return readable;
+}
+
+// The messages in JSON: [{"text":…,"style":…,"help":…}, …].
+inline void WriteMessages(JsonWriter& json, const std::vector<ShownMessage>& messages) {
+  json.BeginArray();
+  for (const ShownMessage& message : messages) {
+    json.BeginObject();
+    json.Key("text");
+    json.String(message.text);
+    json.Key("style");
+    json.Number(message.style);
+    json.Key("help");
+    json.Number(message.help);
+    json.EndObject();
+  }
+  json.EndArray();
 }

@@ -1,27 +1,24 @@
 // plchost rebuild: ReBuildAddress on a record that holds the given compiled address.
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
-#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "MessagesJson.h"
+#include "JsonWriter.h"
 #include "ModuleSession.h"
+#include "StandardInput.h"
+#include "StandardOutput.h"
 #include "commands/AddressOutput.h"
 #include "commands/Commands.h"
 #include "gesnpx/exports.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct RebuildArguments {
   bool json = false;
@@ -36,6 +33,7 @@ struct RebuildInput {
 };
 
 constexpr std::uint32_t kDefaultBitAccess = 1;
+constexpr const char* kUsage = "expected five bytes (0 to 255) and an optional bitAccess";
 
 std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t largest) {
   std::uint32_t value = 0;
@@ -47,7 +45,7 @@ std::optional<std::uint32_t> Number(std::string_view text, std::uint32_t largest
 }
 
 // Five numbers of 0 to 255 and an optional sixth, the bitAccess.
-std::optional<RebuildInput> Parse(const std::vector<std::string>& numbers) {
+std::optional<RebuildInput> Parse(const std::vector<std::string_view>& numbers) {
   if (numbers.size() != 5 && numbers.size() != 6) {
     return std::nullopt;
   }
@@ -69,44 +67,80 @@ std::optional<RebuildInput> Parse(const std::vector<std::string>& numbers) {
   return RebuildInput{{bytes[0], bytes[1], bytes[2], bytes[3], bytes[4]}, *bitAccess};
 }
 
-// The numbers of each line of standard input.
-std::vector<std::vector<std::string>> InputLines() {
-  std::vector<std::vector<std::string>> lines;
-  for (const std::string& line : ReadInputLines("rebuild")) {
-    std::istringstream stream(line);
-    std::vector<std::string>& words = lines.emplace_back();
-    for (std::string word; stream >> word;) {
-      words.push_back(word);
-    }
+// The words of a line, split where operator>> splits them.
+void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
+  constexpr std::string_view kSpace = " \t\n\v\f\r";
+  words.clear();
+  for (std::size_t start = line.find_first_not_of(kSpace); start != std::string_view::npos;) {
+    const std::size_t end = std::min(line.find_first_of(kSpace, start), line.size());
+    words.push_back(line.substr(start, end - start));
+    start = line.find_first_not_of(kSpace, end);
   }
-  return lines;
 }
 
-std::string Readable(const RebuildInput& input, bool result, const std::string& text,
-                     const std::vector<ShownMessage>& messages) {
-  std::ostringstream out;
-  out << std::left << std::setw(18) << BytesText(input.compiled) << "bitAccess " << std::setw(3)
-      << input.bitAccess << ' ' << std::setw(5) << (result ? "true" : "false") << " '" << text
-      << "'" << ReadableMessages(messages, "message");
-  return out.str();
-}
-
-int RunRebuild(const HostOptions& options, const RebuildArguments& arguments) {
-  const bool fromInput = arguments.numbers.empty();
-  const std::vector<std::vector<std::string>> lines =
-      fromInput ? InputLines() : std::vector<std::vector<std::string>>{arguments.numbers};
-  std::vector<RebuildInput> inputs;
-  for (std::size_t index = 0; index < lines.size(); ++index) {
-    const std::optional<RebuildInput> input = Parse(lines[index]);
+// The records to rebuild, from the arguments or else from each line of standard input; prints
+// the usage error and gives nothing when one does not parse.
+std::optional<std::vector<RebuildInput>> Inputs(const RebuildArguments& arguments) {
+  if (!arguments.numbers.empty()) {
+    const std::optional<RebuildInput> input =
+        Parse({arguments.numbers.begin(), arguments.numbers.end()});
     if (!input) {
-      std::cerr << "plchost: rebuild: "
-                << (fromInput ? "line " + std::to_string(index + 1) + ": " : "")
-                << "expected five bytes (0 to 255) and an optional bitAccess\n";
-      return kExitUsage;
+      std::cerr << "plchost: rebuild: " << kUsage << '\n';
+      return std::nullopt;
+    }
+    return std::vector{*input};
+  }
+  const InputLines lines("rebuild");
+  std::vector<RebuildInput> inputs;
+  std::vector<std::string_view> words;
+  for (const std::string_view line : lines.Lines()) {
+    SplitWords(line, words);
+    const std::optional<RebuildInput> input = Parse(words);
+    if (!input) {
+      std::cerr << "plchost: rebuild: line " << inputs.size() + 1 << ": " << kUsage << '\n';
+      return std::nullopt;
     }
     inputs.push_back(*input);
   }
+  return inputs;
+}
 
+void WriteJson(JsonWriter& json, const RebuildInput& input, bool result, std::string_view text,
+               const std::vector<ShownMessage>& messages) {
+  json.BeginObject();
+  json.Key("compiled");
+  WriteCompiled(json, input.compiled);
+  json.Key("bitAccess");
+  json.Number(input.bitAccess);
+  json.Key("result");
+  json.Bool(result);
+  json.Key("text");
+  json.Latin1(text);
+  json.Key("messages");
+  WriteMessages(json, messages);
+  json.EndObject();
+}
+
+void AppendReadable(StandardOutput& out, const RebuildInput& input, bool result,
+                    std::string_view text, const std::vector<ShownMessage>& messages) {
+  const std::size_t start = out.Size();
+  AppendBytes(out, input.compiled);
+  PadFrom(out, start, 18);
+  out.Append("bitAccess ");
+  const std::size_t bitAccess = out.Size();
+  AppendNumber(out, input.bitAccess);
+  PadFrom(out, bitAccess, 3);
+  out.Append(result ? " true  '" : " false '");
+  out.Append(text);
+  out.Append('\'');
+  AppendReadableMessages(out, messages, "message");
+}
+
+int RunRebuild(const HostOptions& options, const RebuildArguments& arguments) {
+  std::optional<std::vector<RebuildInput>> inputs = Inputs(arguments);
+  if (!inputs) {
+    return kExitUsage;
+  }
   std::optional<LoadedModule> module = OpenModule(options.modulePath);
   if (!module) {
     return kExitUsage;
@@ -115,8 +149,10 @@ int RunRebuild(const HostOptions& options, const RebuildArguments& arguments) {
       *module, arguments.silent ? "ReBuildAddressWithOutMsg" : "ReBuildAddress");
   MessageRecorder recorder;
   ScopedMessagePresenter presenter(recorder);
+  StandardOutput output;
+  JsonWriter json(output);
   bool allRebuilt = true;
-  for (RebuildInput& input : inputs) {
+  for (RebuildInput& input : *inputs) {
     AddressRecord record{};
     record.compiled = &input.compiled;
     record.bitAccess = input.bitAccess;
@@ -124,18 +160,12 @@ int RunRebuild(const HostOptions& options, const RebuildArguments& arguments) {
     recorder.Clear();
     const bool result = rebuild(&record, out.data(), 0);
     allRebuilt = allRebuilt && result;
-    const std::string text(out.data());
     if (arguments.json) {
-      std::cout << Json{{"compiled", CompiledJson(input.compiled)},
-                        {"bitAccess", input.bitAccess},
-                        {"result", result},
-                        {"text", JsonText(text)},
-                        {"messages", MessagesJson(recorder.Messages())}}
-                       .dump()
-                << '\n';
+      WriteJson(json, input, result, out.data(), recorder.Messages());
     } else {
-      std::cout << Readable(input, result, text, recorder.Messages()) << '\n';
+      AppendReadable(output, input, result, out.data(), recorder.Messages());
     }
+    output.EndLine();
   }
   return allRebuilt ? kExitTrue : kExitFalse;
 }

@@ -2,25 +2,21 @@
 // fills.
 #include <array>
 #include <cstdint>
-#include <iomanip>
-#include <iostream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "MessagesJson.h"
+#include "JsonWriter.h"
 #include "ModuleSession.h"
+#include "StandardInput.h"
+#include "StandardOutput.h"
 #include "commands/AddressOutput.h"
 #include "commands/Commands.h"
 #include "gesnpx/exports.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 struct ValidateArguments {
   bool json = false;
@@ -32,20 +28,17 @@ struct ValidateArguments {
 };
 
 // What one call did: the record's fields when it filled the record, the messages shown.
-struct FilledRecord {
-  CompiledAddress compiled;
-  std::uint32_t typeClass;
-  std::uint32_t bitAccess;
-  std::uint32_t resolved;
-  std::string canonical;  // what ReBuildAddress gives for the record
-};
-
 struct Outcome {
-  std::string text;
-  bool result;
-  std::optional<FilledRecord> filled;
-  std::vector<ShownMessage> messages;
-  std::vector<ShownMessage> rebuildMessages;
+  std::string_view text;
+  bool result = false;
+  bool filled = false;
+  CompiledAddress compiled{};
+  std::uint32_t typeClass = 0;
+  std::uint32_t bitAccess = 0;
+  std::uint32_t resolved = 0;
+  std::array<char, kAddressTextSize> canonical{};  // what ReBuildAddress gives for the record
+  MessageRecorder messages;
+  MessageRecorder rebuildMessages;
 };
 
 // The host's side of one module: its two address entry points and what they show.
@@ -55,74 +48,113 @@ class Validator {
       : arguments_(arguments),
         validate_(RequireFunction<ValidatePlcFunction>(
             module, arguments.silent ? "ValidatePlcWithOutMsg" : "ValidatePlc")),
-        rebuild_(RequireFunction<ReBuildAddressFunction>(module, "ReBuildAddress")),
-        presenter_(recorder_) {}
+        rebuild_(RequireFunction<ReBuildAddressFunction>(module, "ReBuildAddress")) {}
 
-  // One fresh record and one call for text.
-  Outcome Validate(const std::string& text) {
+  // One fresh record and one call for text, whose data() is a C string; the outcome lasts
+  // until the next call.
+  const Outcome& Validate(std::string_view text) {
     AddressRecord record{};
-    recorder_.Clear();
-    const bool result = validate_(
-        &record, text.c_str(), arguments_.checkClass, arguments_.checkSize == "word" ? 1 : 0,
-        arguments_.checkClassOption->count() > 0, !arguments_.checkSize.empty());
-    Outcome outcome{text, result, std::nullopt, recorder_.Messages(), {}};
-    recorder_.Clear();
-    if (record.compiled) {
-      std::array<char, kAddressTextSize> canonical{};
-      rebuild_(&record, canonical.data(), 0);
-      outcome.filled = FilledRecord{*record.compiled, record.typeClass, record.bitAccess,
-                                    record.resolved, canonical.data()};
-      outcome.rebuildMessages = recorder_.Messages();
+    outcome_.text = text;
+    outcome_.messages.Clear();
+    outcome_.rebuildMessages.Clear();
+    {
+      const ScopedMessagePresenter presenter(outcome_.messages);
+      outcome_.result = validate_(
+          &record, text.data(), arguments_.checkClass, arguments_.checkSize == "word" ? 1 : 0,
+          arguments_.checkClassOption->count() > 0, !arguments_.checkSize.empty());
+    }
+    outcome_.filled = record.compiled != nullptr;
+    if (outcome_.filled) {
+      const ScopedMessagePresenter presenter(outcome_.rebuildMessages);
+      outcome_.canonical = {};
+      rebuild_(&record, outcome_.canonical.data(), 0);
+      outcome_.compiled = *record.compiled;
+      outcome_.typeClass = record.typeClass;
+      outcome_.bitAccess = record.bitAccess;
+      outcome_.resolved = record.resolved;
       delete record.compiled;  // the host's from the moment it is stored
     }
-    return outcome;
+    return outcome_;
   }
 
  private:
   const ValidateArguments& arguments_;
   ValidatePlcFunction validate_;
   ReBuildAddressFunction rebuild_;
-  MessageRecorder recorder_;
-  ScopedMessagePresenter presenter_;
+  Outcome outcome_;
 };
 
-Json OutcomeJson(const Outcome& outcome) {
-  Json line{{"text", JsonText(outcome.text)},
-            {"result", outcome.result},
-            {"filled", outcome.filled.has_value()},
-            {"compiled", nullptr},
-            {"typeClass", nullptr},
-            {"bitAccess", nullptr},
-            {"resolved", nullptr},
-            {"canonical", nullptr},
-            {"messages", MessagesJson(outcome.messages)}};
-  if (const std::optional<FilledRecord>& filled = outcome.filled) {
-    line["compiled"] = CompiledJson(filled->compiled);
-    line["typeClass"] = filled->typeClass;
-    line["bitAccess"] = filled->bitAccess;
-    line["resolved"] = filled->resolved;
-    line["canonical"] = JsonText(filled->canonical);
+void WriteJson(JsonWriter& json, const Outcome& outcome) {
+  json.BeginObject();
+  json.Key("text");
+  json.Latin1(outcome.text);
+  json.Key("result");
+  json.Bool(outcome.result);
+  json.Key("filled");
+  json.Bool(outcome.filled);
+  json.Key("compiled");
+  outcome.filled ? WriteCompiled(json, outcome.compiled) : json.Null();
+  // The record's numbers, null when it was not filled.
+  const auto number = [&json, &outcome](const char* key, std::uint32_t value) {
+    json.Key(key);
+    outcome.filled ? json.Number(value) : json.Null();
+  };
+  number("typeClass", outcome.typeClass);
+  number("bitAccess", outcome.bitAccess);
+  number("resolved", outcome.resolved);
+  json.Key("canonical");
+  outcome.filled ? json.Latin1(outcome.canonical.data()) : json.Null();
+  json.Key("messages");
+  WriteMessages(json, outcome.messages.Messages());
+  if (!outcome.rebuildMessages.Messages().empty()) {
+    json.Key("rebuildMessages");
+    WriteMessages(json, outcome.rebuildMessages.Messages());
   }
-  if (!outcome.rebuildMessages.empty()) {
-    line["rebuildMessages"] = MessagesJson(outcome.rebuildMessages);
-  }
-  return line;
+  json.EndObject();
 }
 
 // "'%R0100'  true   compiled 255 9 0 99 3  typeClass 0  bitAccess 0  resolved 1  canonical
 // '%R0100'", then the messages.
-std::string Readable(const Outcome& outcome) {
-  std::ostringstream out;
-  out << std::left << std::setw(14) << ("'" + outcome.text + "'") << ' ' << std::setw(5)
-      << (outcome.result ? "true" : "false");
-  if (const std::optional<FilledRecord>& filled = outcome.filled) {
-    out << "  compiled " << std::setw(16) << BytesText(filled->compiled) << " typeClass "
-        << filled->typeClass << "  bitAccess " << filled->bitAccess << "  resolved "
-        << filled->resolved << "  canonical '" << filled->canonical << "'";
+void AppendReadable(StandardOutput& out, const Outcome& outcome) {
+  const std::size_t start = out.Size();
+  out.Append('\'');
+  out.Append(outcome.text);
+  out.Append('\'');
+  PadFrom(out, start, 14);
+  out.Append(' ');
+  out.Append(outcome.result ? "true " : "false");
+  if (outcome.filled) {
+    out.Append("  compiled ");
+    const std::size_t bytes = out.Size();
+    AppendBytes(out, outcome.compiled);
+    PadFrom(out, bytes, 16);
+    out.Append(" typeClass ");
+    AppendNumber(out, outcome.typeClass);
+    out.Append("  bitAccess ");
+    AppendNumber(out, outcome.bitAccess);
+    out.Append("  resolved ");
+    AppendNumber(out, outcome.resolved);
+    out.Append("  canonical '");
+    out.Append(std::string_view(outcome.canonical.data()));
+    out.Append('\'');
   }
-  out << ReadableMessages(outcome.messages, "message")
-      << ReadableMessages(outcome.rebuildMessages, "rebuild message");
-  return out.str();
+  AppendReadableMessages(out, outcome.messages.Messages(), "message");
+  AppendReadableMessages(out, outcome.rebuildMessages.Messages(), "rebuild message");
+}
+
+int ValidateEach(const LoadedModule& module, const ValidateArguments& arguments,
+                 const std::vector<std::string_view>& texts) {
+  Validator validator(module, arguments);
+  StandardOutput output;
+  JsonWriter json(output);
+  bool allValid = true;
+  for (const std::string_view text : texts) {
+    const Outcome& outcome = validator.Validate(text);
+    allValid = allValid && outcome.result;
+    arguments.json ? WriteJson(json, outcome) : AppendReadable(output, outcome);
+    output.EndLine();
+  }
+  return allValid ? kExitTrue : kExitFalse;
 }
 
 int RunValidate(const HostOptions& options, const ValidateArguments& arguments) {
@@ -130,16 +162,11 @@ int RunValidate(const HostOptions& options, const ValidateArguments& arguments) 
   if (!module) {
     return kExitUsage;
   }
-  const std::vector<std::string> texts =
-      arguments.texts.empty() ? ReadInputLines("validate") : arguments.texts;
-  Validator validator(*module, arguments);
-  bool allValid = true;
-  for (const std::string& text : texts) {
-    const Outcome outcome = validator.Validate(text);
-    allValid = allValid && outcome.result;
-    std::cout << (arguments.json ? OutcomeJson(outcome).dump() : Readable(outcome)) << '\n';
+  if (!arguments.texts.empty()) {
+    return ValidateEach(*module, arguments, {arguments.texts.begin(), arguments.texts.end()});
   }
-  return allValid ? kExitTrue : kExitFalse;
+  const InputLines input("validate");
+  return ValidateEach(*module, arguments, input.Lines());
 }
 
 }  // namespace

@@ -1,0 +1,166 @@
+// plchost validate over a whole tag list in /dev/shm, as a process, against one ValidatePlc per
+// line measured in the same run on the same texts. Its goal: at most ten ValidatePlc per line.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "gesnpx/exports.h"
+#include "gesnpx/platform/loader/ModuleLoader.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr std::size_t kLines = 200'000;
+
+// What users type and what they mistype; %u takes a number that sweeps each type's range and
+// beyond it, so that in-range and out-of-range numbers alternate.
+constexpr std::array<const char*, 16> kForms{
+    "%%R%04u", "3-%%R%u", "%%I%04u*", "16-%%AQ%u", "%%m%u",    "%ur",    "%%SA%04u*", "%%T%04u",
+    "%%r%u",   "%%G%u",   "5R%u",     "%%X%u",     "17-%%R%u", "%%R%u*", "%%M%u**",   "%%Q%u0",
+};
+
+std::vector<std::string> TagTexts() {
+  std::vector<std::string> texts;
+  texts.reserve(kLines);
+  for (std::size_t line = 0; line < kLines; ++line) {
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), kForms[line % kForms.size()],
+                  static_cast<unsigned>(1 + (line * 7919) % 17000));
+    texts.emplace_back(text.data());
+  }
+  return texts;
+}
+
+// A folder in memory with the tag list, one text a line, and room for plchost's output.
+class MemoryFolder {
+ public:
+  explicit MemoryFolder(const std::vector<std::string>& texts) {
+    std::string name = "/dev/shm/gesnpx-bench-XXXXXX";
+    if (!::mkdtemp(name.data())) {
+      throw std::runtime_error("no folder in /dev/shm");
+    }
+    root_ = name;
+    std::ofstream list(Path("tags.txt"), std::ios::binary);
+    for (const std::string& text : texts) {
+      list << text << '\n';
+    }
+  }
+  ~MemoryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  MemoryFolder(const MemoryFolder&) = delete;
+  MemoryFolder& operator=(const MemoryFolder&) = delete;
+
+  std::string Path(const char* name) const { return (root_ / name).string(); }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// Runs plchost with standard input from one file and standard output to another; its exit
+// status, or -1 when it did not start or exit.
+int RunPlchost(std::vector<std::string> arguments, const std::string& input,
+               const std::string& output) {
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  int status = 0;
+  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+    return -1;
+  }
+  return WEXITSTATUS(status);
+}
+
+// Seconds for one ValidatePlc on each text, messages off, each compiled address deleted as a
+// host does.
+double ValidateAllSeconds(ValidatePlcFunction validate, const std::vector<std::string>& texts) {
+  const auto start = std::chrono::steady_clock::now();
+  for (const std::string& text : texts) {
+    AddressRecord record{};
+    benchmark::DoNotOptimize(validate(&record, text.c_str(), 0, 0, false, false));
+    delete record.compiled;
+  }
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Output to /dev/null measures plchost alone; to a file in /dev/shm, the kernel's work of
+// storing it as well, which grows with the bytes written.
+void BM_PlchostValidate(benchmark::State& state, const char* format, bool toFile) {
+  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
+  if (!load.module) {
+    state.SkipWithError(load.error.c_str());
+    return;
+  }
+  AddressRecord silent{};
+  load.module->Entry<ValidatePlcFunction>("ValidatePlcWithOutMsg")(&silent, "%R1", 0, 0, false,
+                                                                   false);
+  delete silent.compiled;
+  const auto validate = load.module->Entry<ValidatePlcFunction>("ValidatePlc");
+  const std::vector<std::string> texts = TagTexts();
+  const MemoryFolder folder(texts);
+  std::vector<std::string> arguments{GESNPX_PLCHOST_PATH, "--module", GESNPX_MODULE_PATH,
+                                     "validate"};
+  if (*format != '\0') {
+    arguments.emplace_back(format);
+  }
+
+  double plchostSeconds = 0;
+  double validateSeconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    // Some texts are wrong, so 1; 2 is a usage error or lost output.
+    if (RunPlchost(arguments, folder.Path("tags.txt"), toFile ? folder.Path("out") : "/dev/null") !=
+        1) {
+      state.SkipWithError("plchost validate failed");
+      return;
+    }
+    plchostSeconds +=
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    state.PauseTiming();
+    validateSeconds += ValidateAllSeconds(validate, texts);
+    state.ResumeTiming();
+  }
+  const double lines = static_cast<double>(state.iterations() * texts.size());
+  state.counters["plchost_ns_per_line"] = plchostSeconds * 1e9 / lines;
+  state.counters["ValidatePlc_ns"] = validateSeconds * 1e9 / lines;
+  state.counters["ratio"] = plchostSeconds / validateSeconds;
+}
+BENCHMARK_CAPTURE(BM_PlchostValidate, readable, "", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, json, "--json", false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, readable_to_shm, "", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, json_to_shm, "--json", true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
