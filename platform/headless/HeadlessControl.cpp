@@ -39,6 +39,10 @@ void HeadlessControl::ClearSelection() {
 }
 
 void HeadlessControl::Type(char character) {
+  const auto code = static_cast<unsigned char>(character);
+  if (code < 0x20 || code == 0x7F) {
+    return;  // a control key is no character of the text
+  }
   const auto [first, last] = Selection();
   if (static_cast<int>(text_.size()) - (last - first) + 1 > limit_) {
     return;  // the box is full

@@ -39,6 +39,11 @@ INSTANTIATE_TEST_SUITE_P(
         DefaultIdCase{"ADigitTypedFirstThenLetters", Type(kDefaultId, "1AB"), 1, "AB"},
         DefaultIdCase{"ALetterOutsideAToZIsNoLetter", Paste(kDefaultId, "\xC9TAT"), 1, ""},
         DefaultIdCase{"TheNinthCharacterIsRefused", Type(kDefaultId, "ABCDEFGHI"), 0, "ABCDEFGH"},
+        DefaultIdCase{"ControlKeysTypeNothing",
+                      Type(kDefaultId,
+                           "A\tB\x7F\x01"
+                           "C"),
+                      0, "ABC"},
         DefaultIdCase{"APasteIsCutToFit", Paste(kDefaultId, "ABCDEFGHIJ"), 0, "ABCDEFGH"}),
     [](const auto& info) { return std::string(info.param.name); });
 

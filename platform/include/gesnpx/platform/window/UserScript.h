@@ -10,7 +10,8 @@
 // A user's actions on an open dialog, played in order by a backend's modal loop. Texts are
 // 8-bit characters, as the controls hold them.
 enum class UserActionKind : BYTE {
-  Type,    // the focus goes to the edit box, then each character is typed at the caret
+  Type,    // the focus goes to the edit box, then each character is typed at the caret;
+           // control characters type nothing
   Paste,   // the focus goes to the edit box, then the text is pasted at the caret as one change
   Clear,   // the focus goes to the edit box, all its text is selected and deleted
   Select,  // the focus goes to the list, then the user picks the entry at position
