@@ -3,41 +3,20 @@
 // directly. Both write to memory (tmpfs), so that the disk does not hide the module's own work.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "MemoryFolder.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
 
 namespace {
-
-class MemoryFolder {
- public:
-  MemoryFolder() {
-    std::string name = "/dev/shm/gesnpx-bench-XXXXXX";
-    if (!::mkdtemp(name.data())) {
-      throw std::runtime_error("no folder in /dev/shm");
-    }
-    root_ = name;
-  }
-  ~MemoryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  std::string Path(const char* name) const { return (root_ / name).string(); }
-  std::string Root() const { return root_.string(); }
-
- private:
-  std::filesystem::path root_;
-};
 
 void BM_CreateAtrFile(benchmark::State& state) {
   const MemoryFolder folder;
@@ -81,14 +60,3 @@ void BM_SafeSaveFloor(benchmark::State& state) {
 BENCHMARK(BM_SafeSaveFloor)->Repetitions(30)->MinTime(0.1)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<char*> arguments(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, interleave.data());
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "MemoryFolder.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
 
@@ -42,33 +43,6 @@ std::vector<std::string> TagTexts() {
   }
   return texts;
 }
-
-// A folder in memory with the tag list, one text a line, and room for plchost's output.
-class MemoryFolder {
- public:
-  explicit MemoryFolder(const std::vector<std::string>& texts) {
-    std::string name = "/dev/shm/gesnpx-bench-XXXXXX";
-    if (!::mkdtemp(name.data())) {
-      throw std::runtime_error("no folder in /dev/shm");
-    }
-    root_ = name;
-    std::ofstream list(Path("tags.txt"), std::ios::binary);
-    for (const std::string& text : texts) {
-      list << text << '\n';
-    }
-  }
-  ~MemoryFolder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  MemoryFolder(const MemoryFolder&) = delete;
-  MemoryFolder& operator=(const MemoryFolder&) = delete;
-
-  std::string Path(const char* name) const { return (root_ / name).string(); }
-
- private:
-  std::filesystem::path root_;
-};
 
 // Runs plchost with standard input from one file and standard output to another; its exit
 // status, or -1 when it did not start or exit.
@@ -120,7 +94,13 @@ void BM_PlchostValidate(benchmark::State& state, const char* format, bool toFile
   delete silent.compiled;
   const auto validate = load.module->Entry<ValidatePlcFunction>("ValidatePlc");
   const std::vector<std::string> texts = TagTexts();
-  const MemoryFolder folder(texts);
+  const MemoryFolder folder;
+  {
+    std::ofstream list(folder.Path("tags.txt"), std::ios::binary);
+    for (const std::string& text : texts) {
+      list << text << '\n';
+    }
+  }
   std::vector<std::string> arguments{GESNPX_PLCHOST_PATH, "--module", GESNPX_MODULE_PATH,
                                      "validate"};
   if (*format != '\0') {

@@ -11,10 +11,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "MemoryFolder.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/host.h"
 #include "gesnpx/platform/qt/QtBackend.h"
@@ -22,31 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class MemoryFile {
- public:
-  MemoryFile() {
-    std::string name = "/dev/shm/gesnpx-bench-XXXXXX";
-    if (!::mkdtemp(name.data())) {
-      throw std::runtime_error("no folder in /dev/shm");
-    }
-    root_ = name;
-    std::array<char, 52> file{2, 4};
-    file[32] = 20;
-    file[42] = 3;
-    file[44] = 1;
-    file[49] = 30;
-    std::ofstream(Path(), std::ios::binary).write(file.data(), file.size());
-  }
-  ~MemoryFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  std::string Path() const { return (root_ / "link.atr").string(); }
-
- private:
-  std::filesystem::path root_;
-};
 
 // Notes when the dialog first showed its state.
 class FirstState : public WindowObserver {
@@ -80,7 +55,8 @@ Timing Launch(WindowBackend& backend, LaunchFunction launch, const CString& path
 }
 
 void BM_QtAgainstHeadless(benchmark::State& state) {
-  const MemoryFile file;
+  const MemoryFolder folder;
+  const std::string file = WriteDefaultAtrFile(folder);
   ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
   if (!load.module) {
     state.SkipWithError(load.error.c_str());
@@ -93,7 +69,7 @@ void BM_QtAgainstHeadless(benchmark::State& state) {
   HeadlessBackend headless(escape);
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
-  const CString path(file.Path().c_str());
+  const CString path(file.c_str());
   Timing qtTotal;
   Timing headlessTotal;
   for (auto _ : state) {

@@ -3,15 +3,14 @@
 // (the export's two checks, the dialog's test that it opens, and its read); BM_FileWorkOfALaunch
 // does just that, so the difference is the dialog's own work.
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 
+#include "MemoryFolder.h"
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/file/CFile.h"
@@ -22,33 +21,9 @@
 
 namespace {
 
-class MemoryFile {
- public:
-  MemoryFile() {
-    std::string name = "/dev/shm/gesnpx-bench-XXXXXX";
-    if (!::mkdtemp(name.data())) {
-      throw std::runtime_error("no folder in /dev/shm");
-    }
-    root_ = name;
-    std::array<char, 52> file{2, 4};
-    file[32] = 20;
-    file[42] = 3;
-    file[44] = 1;
-    file[49] = 30;
-    std::ofstream(Path(), std::ios::binary).write(file.data(), file.size());
-  }
-  ~MemoryFile() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  std::string Path() const { return (root_ / "link.atr").string(); }
-
- private:
-  std::filesystem::path root_;
-};
-
 void BM_LaunchCancel(benchmark::State& state) {
-  const MemoryFile file;
+  const MemoryFolder folder;
+  const std::string file = WriteDefaultAtrFile(folder);
   ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
   if (!load.module) {
     state.SkipWithError(load.error.c_str());
@@ -60,7 +35,7 @@ void BM_LaunchCancel(benchmark::State& state) {
   MessageRecorder messages;
   const ScopedWindowBackend installed(backend);
   const ScopedMessagePresenter presenter(messages);
-  const CString path(file.Path().c_str());
+  const CString path(file.c_str());
   for (auto _ : state) {
     launch(path);
   }
@@ -71,10 +46,11 @@ void BM_LaunchCancel(benchmark::State& state) {
 BENCHMARK(BM_LaunchCancel)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
 
 void BM_ReadAtrFile(benchmark::State& state) {
-  const MemoryFile file;
+  const MemoryFolder folder;
+  const std::string file = WriteDefaultAtrFile(folder);
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
-  const CString path(file.Path().c_str());
+  const CString path(file.c_str());
   for (auto _ : state) {
     CPlcAttributes record;
     benchmark::DoNotOptimize(record.Read(path));
@@ -85,7 +61,8 @@ BENCHMARK(BM_ReadAtrFile)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(t
 // What a launch does to the file and nothing else: the two checks of the export, the dialog's
 // test that the file opens, and its read. The rest of BM_LaunchCancel is the dialog's own.
 void BM_FileWorkOfALaunch(benchmark::State& state) {
-  const MemoryFile file;
+  const MemoryFolder folder;
+  const std::string file = WriteDefaultAtrFile(folder);
   ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
   if (!load.module) {
     state.SkipWithError(load.error.c_str());
@@ -95,7 +72,7 @@ void BM_FileWorkOfALaunch(benchmark::State& state) {
   const auto matches = load.module->Entry<AtrFileFunction>("IsAtrFileMatchingWithPLCDll");
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
-  const CString path(file.Path().c_str());
+  const CString path(file.c_str());
   for (auto _ : state) {
     benchmark::DoNotOptimize(exists(path) && matches(path));
     CFile opens;
@@ -108,14 +85,3 @@ void BM_FileWorkOfALaunch(benchmark::State& state) {
 BENCHMARK(BM_FileWorkOfALaunch)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-  std::vector<char*> arguments(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  arguments.insert(arguments.begin() + 1, interleave.data());
-  int count = static_cast<int>(arguments.size());
-  benchmark::Initialize(&count, arguments.data());
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -11,7 +11,6 @@ struct HeadlessBackend::Window {
   std::vector<HeadlessControl> controls;                    // in template order, made once
   std::vector<std::pair<UINT, HeadlessControl*>> byNumber;  // the addressed ones, sorted
   UINT focus = 0;
-  bool looping = false;
   bool ended = false;
 
   HeadlessControl* Find(UINT control) const {
@@ -52,9 +51,7 @@ void HeadlessBackend::RunModalLoop(HWND window) {
   if (open.ended) {
     return;
   }
-  open.looping = true;
   PlayUserScript(*this, window, script_, *this);
-  open.looping = false;
 }
 
 void HeadlessBackend::EndModalLoop(HWND window) {

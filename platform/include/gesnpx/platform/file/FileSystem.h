@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/ScopedInstall.h"
 
 // The system calls of the file layer. CFile and SaveFileSafely make every call through the
 // installed instance, so that a test can make any one of them fail. This base class is the
@@ -54,14 +55,4 @@ GESNPX_API FileSystem& CurrentFileSystem() noexcept;
 // Installs a file system (nullptr: the real one) and returns the one it replaces.
 GESNPX_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;
 
-// Installs a file system for the lifetime of a scope.
-class GESNPX_API ScopedFileSystem {
- public:
-  explicit ScopedFileSystem(FileSystem& system) noexcept : previous_(InstallFileSystem(&system)) {}
-  ~ScopedFileSystem() { InstallFileSystem(previous_); }
-  ScopedFileSystem(const ScopedFileSystem&) = delete;
-  ScopedFileSystem& operator=(const ScopedFileSystem&) = delete;
-
- private:
-  FileSystem* previous_;
-};
+using ScopedFileSystem = ScopedInstall<FileSystem, &InstallFileSystem>;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/ScopedInstall.h"
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
@@ -49,14 +50,4 @@ class GESNPX_API StderrHelpPresenter : public HelpPresenter {
   void Open(std::string_view file, UINT command, DWORD_PTR data) override;
 };
 
-class GESNPX_API ScopedHelpPresenter {
- public:
-  explicit ScopedHelpPresenter(HelpPresenter& presenter) noexcept
-      : previous_(SetHelpPresenter(&presenter)) {}
-  ~ScopedHelpPresenter() { SetHelpPresenter(previous_); }
-  ScopedHelpPresenter(const ScopedHelpPresenter&) = delete;
-  ScopedHelpPresenter& operator=(const ScopedHelpPresenter&) = delete;
-
- private:
-  HelpPresenter* previous_;
-};
+using ScopedHelpPresenter = ScopedInstall<HelpPresenter, &SetHelpPresenter>;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/ScopedInstall.h"
 #include "gesnpx/platform/base/Types.h"
 
 inline constexpr UINT MB_OK = 0x00;
@@ -50,15 +51,4 @@ class GESNPX_API StderrPresenter : public MessagePresenter {
   int Present(std::string_view text, UINT style, UINT help) override;
 };
 
-// Installs a presenter for the lifetime of a scope.
-class GESNPX_API ScopedMessagePresenter {
- public:
-  explicit ScopedMessagePresenter(MessagePresenter& presenter) noexcept
-      : previous_(SetMessagePresenter(&presenter)) {}
-  ~ScopedMessagePresenter() { SetMessagePresenter(previous_); }
-  ScopedMessagePresenter(const ScopedMessagePresenter&) = delete;
-  ScopedMessagePresenter& operator=(const ScopedMessagePresenter&) = delete;
-
- private:
-  MessagePresenter* previous_;
-};
+using ScopedMessagePresenter = ScopedInstall<MessagePresenter, &SetMessagePresenter>;

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/ScopedInstall.h"
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/DialogTemplate.h"
 
@@ -114,14 +115,4 @@ GESNPX_API WindowBackend* CurrentWindowBackend() noexcept;
 // Installs a backend and returns the one it replaces.
 GESNPX_API WindowBackend* InstallWindowBackend(WindowBackend* backend) noexcept;
 
-class GESNPX_API ScopedWindowBackend {
- public:
-  explicit ScopedWindowBackend(WindowBackend& backend) noexcept
-      : previous_(InstallWindowBackend(&backend)) {}
-  ~ScopedWindowBackend() { InstallWindowBackend(previous_); }
-  ScopedWindowBackend(const ScopedWindowBackend&) = delete;
-  ScopedWindowBackend& operator=(const ScopedWindowBackend&) = delete;
-
- private:
-  WindowBackend* previous_;
-};
+using ScopedWindowBackend = ScopedInstall<WindowBackend, &InstallWindowBackend>;

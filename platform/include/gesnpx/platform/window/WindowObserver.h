@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "gesnpx/platform/base/Export.h"
+#include "gesnpx/platform/base/ScopedInstall.h"
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/DialogTemplate.h"
 #include "gesnpx/platform/window/WindowBackend.h"
@@ -45,14 +46,4 @@ GESNPX_API WindowObserver* CurrentWindowObserver() noexcept;
 // Hands the state of an open dialog to the observer.
 GESNPX_API void ReportDialogState(WindowBackend& backend, HWND window);
 
-class GESNPX_API ScopedWindowObserver {
- public:
-  explicit ScopedWindowObserver(WindowObserver& observer) noexcept
-      : previous_(SetWindowObserver(&observer)) {}
-  ~ScopedWindowObserver() { SetWindowObserver(previous_); }
-  ScopedWindowObserver(const ScopedWindowObserver&) = delete;
-  ScopedWindowObserver& operator=(const ScopedWindowObserver&) = delete;
-
- private:
-  WindowObserver* previous_;
-};
+using ScopedWindowObserver = ScopedInstall<WindowObserver, &SetWindowObserver>;
