@@ -34,6 +34,16 @@ bool ParseInteger(std::string_view text, int& value) {
   return true;
 }
 
+// The edit box of a text step, which later validations apply to; nullptr once the exchange
+// failed or when the dialog has no such box.
+CWnd* TextStep(CDataExchange* exchange, int control) {
+  if (exchange->Failed()) {
+    return nullptr;
+  }
+  exchange->PrepareEditCtrl(control);
+  return exchange->Dialog().GetDlgItem(control);
+}
+
 }  // namespace
 
 void CDataExchange::Fail(LPCSTR message) {
@@ -59,11 +69,7 @@ void DDX_Control(CDataExchange* exchange, int control, CWnd& object) {
 }
 
 void DDX_Text(CDataExchange* exchange, int control, CString& value) {
-  if (exchange->Failed()) {
-    return;
-  }
-  exchange->PrepareEditCtrl(control);
-  CWnd* box = exchange->Dialog().GetDlgItem(control);
+  CWnd* box = TextStep(exchange, control);
   if (!box) {
     return;
   }
@@ -75,11 +81,7 @@ void DDX_Text(CDataExchange* exchange, int control, CString& value) {
 }
 
 void DDX_Text(CDataExchange* exchange, int control, int& value) {
-  if (exchange->Failed()) {
-    return;
-  }
-  exchange->PrepareEditCtrl(control);
-  CWnd* box = exchange->Dialog().GetDlgItem(control);
+  CWnd* box = TextStep(exchange, control);
   if (!box) {
     return;
   }
