@@ -8,8 +8,8 @@
 #include "gesnpx/exports.h"
 #include "support/AtrFiles.h"
 #include "support/LoadedDriver.h"
+#include "support/NonRegularFiles.h"
 #include "support/ScratchFolder.h"
-#include "support/SpecialFiles.h"
 #include "support/UnprivilegedScope.h"
 
 namespace {
@@ -77,22 +77,22 @@ TEST_F(AtrExportsTest, NoFileAtAnEmptyPathOrAFolder) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
-class AtrSpecialFileTest : public AtrExportsTest,
-                           public testing::WithParamInterface<SpecialKind> {};
+class AtrNonRegularFileTest : public AtrExportsTest,
+                              public testing::WithParamInterface<NonRegularKind> {};
 
-TEST_P(AtrSpecialFileTest, IsNoFileAndIsAnsweredAtOnceWithoutReadingIt) {
-  SpecialFile special(GetParam(), folder, DefaultAtrFile());
+TEST_P(AtrNonRegularFileTest, IsNoFileAndIsAnsweredAtOnceWithoutReadingIt) {
+  NonRegularFile special(GetParam(), folder, DefaultAtrFile());
   EXPECT_FALSE(Exists(special.Path()));
   EXPECT_FALSE(Matches(special.Path()));
   EXPECT_TRUE(messages.Messages().empty());
-  if (GetParam() == SpecialKind::kFifoWithWriter) {
+  if (GetParam() == NonRegularKind::kFifoWithWriter) {
     EXPECT_EQ(special.Unread(), DefaultAtrFile());
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AtrSpecialFileTest, testing::ValuesIn(kSpecialKinds),
-                         [](const testing::TestParamInfo<SpecialKind>& info) {
-                           return std::string(SpecialKindName(info.param));
+INSTANTIATE_TEST_SUITE_P(Kinds, AtrNonRegularFileTest, testing::ValuesIn(kNonRegularKinds),
+                         [](const testing::TestParamInfo<NonRegularKind>& info) {
+                           return std::string(NonRegularKindName(info.param));
                          });
 
 TEST_F(AtrExportsTest, MatchingReadsTheExportedCodesAtEachCall) {

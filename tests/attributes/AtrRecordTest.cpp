@@ -9,8 +9,8 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "support/AtrFiles.h"
 #include "support/FaultyFileSystem.h"
+#include "support/NonRegularFiles.h"
 #include "support/ScratchFolder.h"
-#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -317,12 +317,12 @@ TEST_F(AtrRecordTest, AFolderDoesNotReadAsAFile) {
   EXPECT_EQ(messages.Messages(), std::vector<ShownMessage>{kOpenMessage});
 }
 
-class AtrRecordSpecialFileTest : public AtrRecordTest,
-                                 public testing::WithParamInterface<SpecialKind> {};
+class AtrRecordNonRegularFileTest : public AtrRecordTest,
+                                    public testing::WithParamInterface<NonRegularKind> {};
 
-TEST_P(AtrRecordSpecialFileTest, DoesNotReadAsAFile) {
+TEST_P(AtrRecordNonRegularFileTest, DoesNotReadAsAFile) {
   // The longest file: a reader that took the FIFO would have all it asks for, and no wait.
-  SpecialFile special(GetParam(), folder, AtrFileWithIds(16));
+  NonRegularFile special(GetParam(), folder, AtrFileWithIds(16));
   CPlcAttributes record;
   FillRecord(record);
   const Fields before = FieldsOf(record);
@@ -331,9 +331,9 @@ TEST_P(AtrRecordSpecialFileTest, DoesNotReadAsAFile) {
   EXPECT_EQ(messages.Messages(), std::vector<ShownMessage>{kOpenMessage});
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AtrRecordSpecialFileTest, testing::ValuesIn(kSpecialKinds),
-                         [](const testing::TestParamInfo<SpecialKind>& info) {
-                           return std::string(SpecialKindName(info.param));
+INSTANTIATE_TEST_SUITE_P(Kinds, AtrRecordNonRegularFileTest, testing::ValuesIn(kNonRegularKinds),
+                         [](const testing::TestParamInfo<NonRegularKind>& info) {
+                           return std::string(NonRegularKindName(info.param));
                          });
 
 TEST_F(AtrRecordTest, AnEmptyPathShowsTheSaveMessageAndTouchesNoFile) {

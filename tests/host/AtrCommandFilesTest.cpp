@@ -7,9 +7,9 @@
 #include <string>
 
 #include "support/AtrFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
-#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -19,12 +19,12 @@ CommandResult Atr(const std::string& arguments) {
   return RunCommand(PlchostPath() + " atr " + arguments);
 }
 
-class AtrCommandSpecialFileTest : public testing::TestWithParam<SpecialKind> {};
+class AtrCommandNonRegularFileTest : public testing::TestWithParam<NonRegularKind> {};
 
-TEST_P(AtrCommandSpecialFileTest, CheckFindsNoFileAndShowCannotRead) {
+TEST_P(AtrCommandNonRegularFileTest, CheckFindsNoFileAndShowCannotRead) {
   ScratchFolder folder;
   // The longest file, so that a command that took the FIFO would read it all without waiting.
-  SpecialFile special(GetParam(), folder, AtrFileWithIds(16));
+  NonRegularFile special(GetParam(), folder, AtrFileWithIds(16));
   const CommandResult check = Atr("check " + special.Path() + " --json");
   EXPECT_EQ(check.status, 1) << check.errors;
   EXPECT_EQ(check.output, "{\"exists\":false,\"matches\":false}\n");
@@ -32,14 +32,14 @@ TEST_P(AtrCommandSpecialFileTest, CheckFindsNoFileAndShowCannotRead) {
   EXPECT_EQ(show.status, 1);
   EXPECT_EQ(show.output, "");
   EXPECT_EQ(show.errors, "plchost: cannot read " + special.Path() + "\n");
-  if (GetParam() == SpecialKind::kFifoWithWriter) {
+  if (GetParam() == NonRegularKind::kFifoWithWriter) {
     EXPECT_EQ(special.Unread(), AtrFileWithIds(16));
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, AtrCommandSpecialFileTest, testing::ValuesIn(kSpecialKinds),
-                         [](const testing::TestParamInfo<SpecialKind>& info) {
-                           return std::string(SpecialKindName(info.param));
+INSTANTIATE_TEST_SUITE_P(Kinds, AtrCommandNonRegularFileTest, testing::ValuesIn(kNonRegularKinds),
+                         [](const testing::TestParamInfo<NonRegularKind>& info) {
+                           return std::string(NonRegularKindName(info.param));
                          });
 
 struct FullDiskCase {

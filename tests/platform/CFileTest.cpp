@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "support/FaultyFileSystem.h"
+#include "support/NonRegularFiles.h"
 #include "support/ScratchFolder.h"
-#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -64,27 +64,27 @@ TEST(CFileTest, AFolderDoesNotOpenForReading) {
   EXPECT_FALSE(file.IsOpen());
 }
 
-struct SpecialOpenCase {
-  SpecialKind kind;
+struct NonRegularOpenCase {
+  NonRegularKind kind;
   UINT flags;
 };
 
-class CFileSpecialTest : public testing::TestWithParam<SpecialOpenCase> {};
+class CFileNonRegularTest : public testing::TestWithParam<NonRegularOpenCase> {};
 
-TEST_P(CFileSpecialTest, OnlyARegularFileOpensAndNothingElseIsWaitedForOrRead) {
+TEST_P(CFileNonRegularTest, OnlyARegularFileOpensAndNothingElseIsWaitedForOrRead) {
   ScratchFolder folder;
-  SpecialFile special(GetParam().kind, folder, kContent);
+  NonRegularFile special(GetParam().kind, folder, kContent);
   CFile file;
   EXPECT_FALSE(file.Open(special.Path().c_str(), GetParam().flags));
   EXPECT_FALSE(file.IsOpen());
-  if (GetParam().kind == SpecialKind::kFifoWithWriter) {
+  if (GetParam().kind == NonRegularKind::kFifoWithWriter) {
     EXPECT_EQ(special.Unread(), kContent);
   }
 }
 
-std::vector<SpecialOpenCase> EverySpecialKindInEveryMode() {
-  std::vector<SpecialOpenCase> cases;
-  for (const SpecialKind kind : kSpecialKinds) {
+std::vector<NonRegularOpenCase> EveryNonRegularKindInEveryMode() {
+  std::vector<NonRegularOpenCase> cases;
+  for (const NonRegularKind kind : kNonRegularKinds) {
     for (const UINT flags : {UINT{CFile::modeRead}, UINT{CFile::modeCreate | CFile::modeWrite}}) {
       cases.push_back({kind, flags});
     }
@@ -92,9 +92,10 @@ std::vector<SpecialOpenCase> EverySpecialKindInEveryMode() {
   return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, CFileSpecialTest, testing::ValuesIn(EverySpecialKindInEveryMode()),
-                         [](const testing::TestParamInfo<SpecialOpenCase>& info) {
-                           return std::string(SpecialKindName(info.param.kind)) +
+INSTANTIATE_TEST_SUITE_P(Kinds, CFileNonRegularTest,
+                         testing::ValuesIn(EveryNonRegularKindInEveryMode()),
+                         [](const testing::TestParamInfo<NonRegularOpenCase>& info) {
+                           return std::string(NonRegularKindName(info.param.kind)) +
                                   (info.param.flags == CFile::modeRead ? "Read" : "Create");
                          });
 

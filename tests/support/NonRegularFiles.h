@@ -7,7 +7,7 @@
 #include "support/ScratchFolder.h"
 
 // What a path names when it is no regular file.
-enum class SpecialKind {
+enum class NonRegularKind {
   kFolder,
   kFifo,            // no one has it open
   kFifoWithWriter,  // an open for reading would not wait, and a read would find bytes
@@ -15,23 +15,23 @@ enum class SpecialKind {
   kDevice,
 };
 
-inline constexpr std::array<SpecialKind, 5> kSpecialKinds{
-    SpecialKind::kFolder, SpecialKind::kFifo, SpecialKind::kFifoWithWriter, SpecialKind::kSocket,
-    SpecialKind::kDevice};
+inline constexpr std::array<NonRegularKind, 5> kNonRegularKinds{
+    NonRegularKind::kFolder, NonRegularKind::kFifo, NonRegularKind::kFifoWithWriter,
+    NonRegularKind::kSocket, NonRegularKind::kDevice};
 
-const char* SpecialKindName(SpecialKind kind);
-inline void PrintTo(SpecialKind kind, std::ostream* out) {
-  *out << SpecialKindName(kind);
+const char* NonRegularKindName(NonRegularKind kind);
+inline void PrintTo(NonRegularKind kind, std::ostream* out) {
+  *out << NonRegularKindName(kind);
 }
 
 // A file of a kind, made in the folder (the device is /dev/null). A FIFO with a writer holds
 // content, written through a descriptor kept open until this object goes.
-class SpecialFile {
+class NonRegularFile {
  public:
-  SpecialFile(SpecialKind kind, const ScratchFolder& folder, const Bytes& content);
-  ~SpecialFile();
-  SpecialFile(const SpecialFile&) = delete;
-  SpecialFile& operator=(const SpecialFile&) = delete;
+  NonRegularFile(NonRegularKind kind, const ScratchFolder& folder, const Bytes& content);
+  ~NonRegularFile();
+  NonRegularFile(const NonRegularFile&) = delete;
+  NonRegularFile& operator=(const NonRegularFile&) = delete;
 
   const std::string& Path() const noexcept { return path_; }
   // Takes what no one read of the content of a FIFO with a writer; empty for other kinds.

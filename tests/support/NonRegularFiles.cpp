@@ -1,4 +1,4 @@
-#include "support/SpecialFiles.h"
+#include "support/NonRegularFiles.h"
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -9,8 +9,8 @@
 #include <cstring>
 #include <stdexcept>
 
-const char* SpecialKindName(SpecialKind kind) {
-  static constexpr std::array<const char*, kSpecialKinds.size()> kNames{
+const char* NonRegularKindName(NonRegularKind kind) {
+  static constexpr std::array<const char*, kNonRegularKinds.size()> kNames{
       "Folder", "Fifo", "FifoWithWriter", "Socket", "Device"};
   return kNames[static_cast<std::size_t>(kind)];
 }
@@ -34,18 +34,19 @@ int BoundSocket(const std::string& path) {
 
 }  // namespace
 
-SpecialFile::SpecialFile(SpecialKind kind, const ScratchFolder& folder, const Bytes& content)
-    : path_(kind == SpecialKind::kDevice ? "/dev/null" : folder.Path(SpecialKindName(kind))) {
+NonRegularFile::NonRegularFile(NonRegularKind kind, const ScratchFolder& folder,
+                               const Bytes& content)
+    : path_(kind == NonRegularKind::kDevice ? "/dev/null" : folder.Path(NonRegularKindName(kind))) {
   switch (kind) {
-    case SpecialKind::kFolder:
+    case NonRegularKind::kFolder:
       std::filesystem::create_directory(path_);
       break;
-    case SpecialKind::kFifo:
-    case SpecialKind::kFifoWithWriter:
+    case NonRegularKind::kFifo:
+    case NonRegularKind::kFifoWithWriter:
       if (::mkfifo(path_.c_str(), 0666) != 0) {
         throw std::runtime_error("cannot make a FIFO at " + path_);
       }
-      if (kind == SpecialKind::kFifoWithWriter) {
+      if (kind == NonRegularKind::kFifoWithWriter) {
         // Open for both ends, the FIFO opens at once and keeps what is written.
         held_ = ::open(path_.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
         if (held_ < 0 || ::write(held_, content.data(), content.size()) !=
@@ -54,21 +55,21 @@ SpecialFile::SpecialFile(SpecialKind kind, const ScratchFolder& folder, const By
         }
       }
       break;
-    case SpecialKind::kSocket:
+    case NonRegularKind::kSocket:
       held_ = BoundSocket(path_);
       break;
-    case SpecialKind::kDevice:
+    case NonRegularKind::kDevice:
       break;
   }
 }
 
-SpecialFile::~SpecialFile() {
+NonRegularFile::~NonRegularFile() {
   if (held_ >= 0) {
     ::close(held_);
   }
 }
 
-Bytes SpecialFile::Unread() {
+Bytes NonRegularFile::Unread() {
   struct stat status {};
   if (held_ < 0 || ::fstat(held_, &status) != 0 || !S_ISFIFO(status.st_mode)) {
     return {};
