@@ -21,10 +21,9 @@
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
 #include "gesnpx/platform/messages/MessageBox.h"
+#include "support/AtrFiles.h"
 
 namespace {
-
-using Bytes = std::vector<std::uint8_t>;
 
 void Require(bool condition) {
   if (!condition) {
@@ -32,29 +31,14 @@ void Require(bool condition) {
   }
 }
 
-Bytes DefaultFile() {
-  Bytes file(52, 0);
-  file[0] = 2;
-  file[1] = 4;
-  file[32] = 20;
-  file[42] = 3;
-  file[44] = 1;
-  file[49] = 30;
-  return file;
-}
-
 Bytes FileWithIds() {
-  Bytes file = DefaultFile();
-  file[32] = 38;
-  file[51] = 2;
-  file[49] = 0;  // a timeout that fails the range check
-  const Bytes ids{0, '1', 'D', 0, 0, 0, 0, 0, 0, 17, 'L', 'O', 'N', 'G', 'N', 'A', 'M', 'E'};
-  file.insert(file.end(), ids.begin(), ids.end());
+  Bytes file = AtrFileWith({{0, "1D"}, {17, "LONGNAME"}});
+  file[kTimeoutAt] = 0;  // a timeout that fails the range check
   return file;
 }
 
 // The files a script starts from; nothing is no file at all.
-const std::array<std::optional<Bytes>, 4> kStartingFiles{DefaultFile(), FileWithIds(),
+const std::array<std::optional<Bytes>, 4> kStartingFiles{DefaultAtrFile(), FileWithIds(),
                                                          Bytes{9, 9, 9}, std::nullopt};
 
 struct Session {

@@ -11,6 +11,7 @@
 #include "gesnpx/platform/window/DataExchange.h"
 #include "gesnpx/platform/window/Dialog.h"
 #include "gesnpx/platform/window/WindowObserver.h"
+#include "support/WindowRecorder.h"
 
 namespace {
 
@@ -80,16 +81,6 @@ class FormDialog : public CDialog {
   }
 };
 
-class Observer : public WindowObserver {
- public:
-  void StateReported(const DialogState& state) override { states.push_back(state); }
-  void FocusMoved(UINT control) override { focus.push_back(control); }
-  void DialogClosed(long result) override { results.push_back(result); }
-  std::vector<DialogState> states;
-  std::vector<UINT> focus;
-  std::vector<long> results;
-};
-
 UserAction Act(UserActionKind kind, UINT control = 0, std::string text = {},
                DialogKey key = DialogKey::Enter) {
   return {kind, control, std::move(text), 0, key};
@@ -122,7 +113,7 @@ class DialogTest : public testing::Test {
   AFX_EXTENSION_MODULE registration;
   HeadlessBackend backend;
   MessageRecorder messages;
-  Observer observer;
+  WindowRecorder observer;
 };
 
 TEST_F(DialogTest, TheExchangeFillsTheBoxesWithoutChangeNotifications) {
@@ -131,7 +122,7 @@ TEST_F(DialogTest, TheExchangeFillsTheBoxesWithoutChangeNotifications) {
   EXPECT_EQ(Text(kName), "ab");
   EXPECT_EQ(Text(kCount), "3");
   EXPECT_TRUE(dialog.changes.empty());
-  EXPECT_EQ(observer.focus, std::vector<UINT>{kName});
+  EXPECT_EQ(observer.focusMoves, std::vector<UINT>{kName});
   EXPECT_EQ(observer.results, std::vector<long>{IDCANCEL});
   EXPECT_FALSE(dialog.nameBox.IsBound()) << "unbound once the dialog closed";
   EXPECT_EQ(backend.OpenWindows(), 0u);

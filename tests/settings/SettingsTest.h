@@ -13,6 +13,7 @@
 #include "support/AtrFiles.h"
 #include "support/LoadedDriver.h"
 #include "support/ScratchFolder.h"
+#include "support/WindowRecorder.h"
 
 // The user's actions, as a script lists them.
 inline UserAction Type(UINT control, std::string text) {
@@ -57,17 +58,6 @@ inline constexpr UINT kIdBox[16] = {7006, 7007, 7008, 7015, 7009, 7010, 7011, 70
 
 inline constexpr int kCancelResult = 7013;
 inline constexpr int kOkResult = 1;
-
-class WindowRecorder : public WindowObserver {
- public:
-  void StateReported(const DialogState& state) override { states.push_back(state); }
-  void FocusMoved(UINT control) override { focusMoves.push_back(control); }
-  void DialogClosed(long result) override { results.push_back(result); }
-
-  std::vector<DialogState> states;
-  std::vector<UINT> focusMoves;
-  std::vector<long> results;
-};
 
 // The driver loaded, the headless backend installed with every message, help request and
 // window event recorded, and a folder for the files.
@@ -116,25 +106,3 @@ class SettingsTest : public DriverTest {
   HelpRecorder help;
   WindowRecorder window;
 };
-
-// An attributes file of this driver with the given ID records (slot, text) after the header.
-inline Bytes AtrFileWith(std::vector<std::pair<std::uint8_t, std::string>> ids) {
-  Bytes file = DefaultAtrFile();
-  file[32] = static_cast<std::uint8_t>(20 + 9 * ids.size());
-  file[51] = static_cast<std::uint8_t>(ids.size());
-  for (const auto& [slot, text] : ids) {
-    Bytes record(9, 0);
-    record[0] = slot;
-    std::copy(text.begin(), text.end(), record.begin() + 1);
-    file.insert(file.end(), record.begin(), record.end());
-  }
-  return file;
-}
-
-// Header offsets the tests change.
-inline constexpr std::size_t kDefaultIdAt = 34;
-inline constexpr std::size_t kBaudAt = 42;
-inline constexpr std::size_t kParityAt = 43;
-inline constexpr std::size_t kStopBitsAt = 45;
-inline constexpr std::size_t kTimeoutAt = 49;
-inline constexpr std::size_t kPollAt = 50;

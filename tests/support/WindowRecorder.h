@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "gesnpx/platform/window/WindowObserver.h"
+
+// Keeps everything the window observer hears, in order of kind.
+class WindowRecorder : public WindowObserver {
+ public:
+  void StateReported(const DialogState& state) override { states.push_back(state); }
+  void FocusMoved(UINT control) override { focusMoves.push_back(control); }
+  void DialogClosed(long result) override { results.push_back(result); }
+
+  std::vector<DialogState> states;
+  std::vector<UINT> focusMoves;
+  std::vector<long> results;
+};
