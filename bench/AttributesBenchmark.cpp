@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "DriverLoad.h"
 #include "MemoryFolder.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
@@ -20,12 +21,11 @@ namespace {
 
 void BM_CreateAtrFile(benchmark::State& state) {
   const MemoryFolder folder;
-  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
-  if (!load.module) {
-    state.SkipWithError(load.error.c_str());
+  const std::optional<LoadedModule> driver = LoadDriver(state);
+  if (!driver) {
     return;
   }
-  const auto create = load.module->Entry<AtrFileFunction>("CreateAtrFileWithDefaultAttributes");
+  const auto create = driver->Entry<AtrFileFunction>("CreateAtrFileWithDefaultAttributes");
   const CString path(folder.Path("link.atr").c_str());
   for (auto _ : state) {
     if (!create(path)) {

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "DriverLoad.h"
 #include "MemoryFolder.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
@@ -83,16 +84,14 @@ double ValidateAllSeconds(ValidatePlcFunction validate, const std::vector<std::s
 // Output to /dev/null measures plchost alone; to a file in /dev/shm, the kernel's work of
 // storing it as well, which grows with the bytes written.
 void BM_PlchostValidate(benchmark::State& state, const char* format, bool toFile) {
-  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
-  if (!load.module) {
-    state.SkipWithError(load.error.c_str());
+  const std::optional<LoadedModule> driver = LoadDriver(state);
+  if (!driver) {
     return;
   }
   AddressRecord silent{};
-  load.module->Entry<ValidatePlcFunction>("ValidatePlcWithOutMsg")(&silent, "%R1", 0, 0, false,
-                                                                   false);
+  driver->Entry<ValidatePlcFunction>("ValidatePlcWithOutMsg")(&silent, "%R1", 0, 0, false, false);
   delete silent.compiled;
-  const auto validate = load.module->Entry<ValidatePlcFunction>("ValidatePlc");
+  const auto validate = driver->Entry<ValidatePlcFunction>("ValidatePlc");
   const std::vector<std::string> texts = TagTexts();
   const MemoryFolder folder;
   {

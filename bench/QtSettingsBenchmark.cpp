@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "DriverLoad.h"
 #include "MemoryFolder.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/host.h"
@@ -57,12 +58,11 @@ Timing Launch(WindowBackend& backend, LaunchFunction launch, const CString& path
 void BM_QtAgainstHeadless(benchmark::State& state) {
   const MemoryFolder folder;
   const std::string file = WriteDefaultAtrFile(folder);
-  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
-  if (!load.module) {
-    state.SkipWithError(load.error.c_str());
+  const std::optional<LoadedModule> driver = LoadDriver(state);
+  if (!driver) {
     return;
   }
-  const auto launch = load.module->Entry<LaunchFunction>("LaunchObject");
+  const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
   const std::vector<UserAction> escape{{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}};
   QtBackend qt;
   qt.SetScript(escape);

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <string>
 
+#include "DriverLoad.h"
 #include "MemoryFolder.h"
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
@@ -24,12 +25,11 @@ namespace {
 void BM_LaunchCancel(benchmark::State& state) {
   const MemoryFolder folder;
   const std::string file = WriteDefaultAtrFile(folder);
-  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
-  if (!load.module) {
-    state.SkipWithError(load.error.c_str());
+  const std::optional<LoadedModule> driver = LoadDriver(state);
+  if (!driver) {
     return;
   }
-  const auto launch = load.module->Entry<LaunchFunction>("LaunchObject");
+  const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
   UserAction escape{UserActionKind::Key, 0, {}, 0, DialogKey::Escape};
   HeadlessBackend backend({escape});
   MessageRecorder messages;
@@ -63,13 +63,12 @@ BENCHMARK(BM_ReadAtrFile)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(t
 void BM_FileWorkOfALaunch(benchmark::State& state) {
   const MemoryFolder folder;
   const std::string file = WriteDefaultAtrFile(folder);
-  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
-  if (!load.module) {
-    state.SkipWithError(load.error.c_str());
+  const std::optional<LoadedModule> driver = LoadDriver(state);
+  if (!driver) {
     return;
   }
-  const auto exists = load.module->Entry<AtrFileFunction>("IsAtrFileExist");
-  const auto matches = load.module->Entry<AtrFileFunction>("IsAtrFileMatchingWithPLCDll");
+  const auto exists = driver->Entry<AtrFileFunction>("IsAtrFileExist");
+  const auto matches = driver->Entry<AtrFileFunction>("IsAtrFileMatchingWithPLCDll");
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
   const CString path(file.c_str());
