@@ -13,7 +13,8 @@
 
 namespace {
 
-constexpr int kCancelResult = 7013;
+// A cancelled dialog ends with the number of its Cancel button.
+constexpr int kCancelResult = IDC_CANCEL_BUTTON;
 constexpr DWORD kDirectoryBufferSize = 260;
 constexpr int kMostIdCharacters = 8;
 constexpr int kLeastTimeout = 1;
