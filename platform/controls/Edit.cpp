@@ -6,10 +6,6 @@ void CEdit::SetSel(int start, int end) {
   SendMessage(EM_SETSEL, static_cast<WPARAM>(start), end);
 }
 
-void CEdit::LimitText(int limit) {
-  SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(limit));
-}
-
 void CEdit::Clear() {
   SendMessage(WM_CLEAR);
 }

@@ -97,45 +97,10 @@ int CWnd::GetWindowText(CString& text) const {
   return text.GetLength();
 }
 
-int CWnd::GetWindowTextLength() const {
-  const ControlView* view = View();
-  return view ? static_cast<int>(view->Text().size()) : 0;
-}
-
 void CWnd::SetFocus() {
   if (View()) {
     MoveFocus(*backend_, window_, control_);
   }
-}
-
-BOOL CWnd::EnableWindow(BOOL enable) {
-  ControlView* view = View();
-  if (!view) {
-    return FALSE;
-  }
-  const BOOL wasDisabled = view->Enabled() ? FALSE : TRUE;
-  view->SetEnabled(enable != FALSE);
-  return wasDisabled;
-}
-
-BOOL CWnd::ShowWindow(int show) {
-  ControlView* view = View();
-  if (!view) {
-    return FALSE;
-  }
-  const BOOL wasVisible = view->Visible() ? TRUE : FALSE;
-  view->SetVisible(show != SW_HIDE);
-  return wasVisible;
-}
-
-BOOL CWnd::IsWindowEnabled() const {
-  const ControlView* view = View();
-  return view && view->Enabled() ? TRUE : FALSE;
-}
-
-BOOL CWnd::IsWindowVisible() const {
-  const ControlView* view = View();
-  return view && view->Visible() ? TRUE : FALSE;
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -10,8 +10,6 @@ class GESNPX_API CEdit : public CWnd {
 
   // Selects from start to end (-1: to the end of the text).
   void SetSel(int start, int end);
-  // At most limit characters can be typed or pasted (0: as many as the box takes).
-  void LimitText(int limit);
   // Deletes the selection.
   void Clear();
 };

@@ -33,8 +33,6 @@ class GESNPX_API CDialog : public CWnd {
   // The control of that number, as a window object that lives until the dialog closes.
   CWnd* GetDlgItem(int control);
 
-  UINT TemplateId() const noexcept { return templateId_; }
-
  protected:
   // Ends with IDOK when the transfer from the controls succeeds.
   virtual void OnOK();

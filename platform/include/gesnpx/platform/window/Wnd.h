@@ -6,9 +6,6 @@
 #include "gesnpx/platform/window/MessageMap.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
-inline constexpr int SW_HIDE = 0;
-inline constexpr int SW_SHOW = 5;
-
 // A window of the framework: a dialog, or one control of a dialog once a data exchange or
 // GetDlgItem bound it. Before it is bound (and after its dialog closed) it refers to no
 // window, and every operation on it does nothing.
@@ -26,14 +23,8 @@ class GESNPX_API CWnd {
 
   void SetWindowText(LPCSTR text);
   int GetWindowText(CString& text) const;
-  int GetWindowTextLength() const;
   // Gives the control the focus; the window observer hears of it.
   void SetFocus();
-  // Both answer the state before the change, as the framework's do.
-  BOOL EnableWindow(BOOL enable);
-  BOOL ShowWindow(int show);
-  BOOL IsWindowEnabled() const;
-  BOOL IsWindowVisible() const;
 
   // The messages of edit boxes and drop-down lists (EM_SETSEL, EM_SCROLLCARET, EM_LIMITTEXT,
   // WM_CLEAR, CB_GETCURSEL, CB_SETCURSEL); 0 for any other.

@@ -1,3 +1,0 @@
-#include "gesnpx/platform/controls/Button.h"
-
-CButton::~CButton() = default;
