@@ -40,15 +40,19 @@ void CPlcAttributes::AddId(CString text, std::uint8_t slot) {
 }
 
 bool CPlcAttributes::Read(CString path) {
+  CFile file;
+  file.Open(path, CFile::modeRead);
+  return Read(file);
+}
+
+bool CPlcAttributes::Read(CFile& file) {
   AtrImage image;
   bool complete = false;
-  {
-    CFile file;
-    if (file.Open(path, CFile::modeRead)) {
-      // A longer file is read only as far as the longest file the format allows.
-      const std::optional<UINT> got = file.Read(image.bytes.data(), image.bytes.size());
-      complete = got && DecodeAtrImage({image.bytes.data(), *got}, codes_, *this);
-    }
+  if (file.IsOpen()) {
+    // A longer file is read only as far as the longest file the format allows.
+    const std::optional<UINT> got = file.Read(image.bytes.data(), image.bytes.size());
+    complete = got && DecodeAtrImage({image.bytes.data(), *got}, codes_, *this);
+    file.Close();
   }
   if (!complete) {
     AfxMessageBox(kAtrOpenFailed, MB_ICONEXCLAMATION, 0);

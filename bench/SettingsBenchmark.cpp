@@ -1,7 +1,7 @@
 // One launch of the settings dialog that the user cancels at once, on the headless backend,
-// against its floor: one read of the same attributes file. A launch opens the file four times
-// (the export's two checks, the dialog's test that it opens, and its read); BM_FileWorkOfALaunch
-// does just that, so the difference is the dialog's own work.
+// against its floor: one read of the same attributes file. A launch opens the file three times
+// (the export's two checks, and the dialog's read through the open that tests the file);
+// BM_FileWorkOfALaunch does just that, so the difference is the dialog's own work.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -14,7 +14,6 @@
 #include "MemoryFolder.h"
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
-#include "gesnpx/platform/file/CFile.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
@@ -58,8 +57,8 @@ void BM_ReadAtrFile(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadAtrFile)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
 
-// What a launch does to the file and nothing else: the two checks of the export, the dialog's
-// test that the file opens, and its read. The rest of BM_LaunchCancel is the dialog's own.
+// What a launch does to the file and nothing else: the two checks of the export and the
+// dialog's read. The rest of BM_LaunchCancel is the dialog's own.
 void BM_FileWorkOfALaunch(benchmark::State& state) {
   const MemoryFolder folder;
   const std::string file = WriteDefaultAtrFile(folder);
@@ -74,9 +73,6 @@ void BM_FileWorkOfALaunch(benchmark::State& state) {
   const CString path(file.c_str());
   for (auto _ : state) {
     benchmark::DoNotOptimize(exists(path) && matches(path));
-    CFile opens;
-    benchmark::DoNotOptimize(opens.Open(path, CFile::modeRead));
-    opens.Close();
     CPlcAttributes record;
     benchmark::DoNotOptimize(record.Read(path));
   }

@@ -85,13 +85,9 @@ void CPlcSettingsDlg::DoDataExchange(CDataExchange* exchange) {
 BOOL CPlcSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   versionField.SetWindowText(versionLabel);
-  {
-    CFile file;
-    const bool opens = file.Open(path, CFile::modeRead);
-    file.Close();
-    if (opens && !attributes.Read(path)) {
-      return FALSE;
-    }
+  // The test that the file opens and the read share one open, so both see the same file.
+  if (CFile file; file.Open(path, CFile::modeRead) && !attributes.Read(file)) {
+    return FALSE;
   }
   korrin.InsertAndSelectBaudrateinCombo(baudList, attributes.baudRate);
   korrin.RemoveUnwantedBaudRates(baudList);

@@ -1,6 +1,7 @@
 #include <stdexcept>
 
 #include "settings/SettingsTest.h"
+#include "support/FaultyFileSystem.h"
 
 namespace {
 
@@ -31,6 +32,19 @@ TEST_F(LaunchTest, AFileOfThisDriverIsMadeBeforeTheDialogOpens) {
     EXPECT_EQ(Text(kTimeout), "30");
     EXPECT_TRUE(messages.Messages().empty());
   }
+}
+
+TEST_F(LaunchTest, TheDialogReadsTheFileThroughTheOpenThatFoundIt) {
+  // Two checks and the dialog's read; a fourth open could find another file than the test did.
+  WriteBytes(File(), AtrFileWith({{2, "MINE"}}));
+  FaultyFileSystem counting;
+  {
+    const ScopedFileSystem installed(counting);
+    Launch(File(), {Click(kCancel)});
+  }
+  EXPECT_EQ(counting.Calls(FileStep::kOpen), 3);
+  EXPECT_EQ(Text(kIdBox[1]), "MINE");
+  EXPECT_TRUE(messages.Messages().empty());
 }
 
 TEST_F(LaunchTest, BothExportsGiveTheSameDialogAndTheSameFile) {

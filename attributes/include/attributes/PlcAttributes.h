@@ -6,6 +6,7 @@
 #include "gesnpx/atr_format.h"
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/controls/ComboBox.h"
+#include "gesnpx/platform/file/CFile.h"
 #include "gesnpx/platform/string/CString.h"
 #include "korrin/CKorrin.h"
 #include "korrin/Enums.h"
@@ -41,6 +42,8 @@ class CPlcAttributes {
 
   // Fills the record from the attributes file at path; false after the open message.
   bool Read(CString path);
+  // The same from a file opened for reading, which it closes before any message.
+  bool Read(CFile& file);
   // Saves the record to path; false, after the save message for an empty path.
   bool Write(CString path);
 
