@@ -2,11 +2,20 @@
 
 #include "gesnpx/platform/controls/ComboBox.h"
 
+namespace {
+
+constexpr std::size_t kUsualEntries = 16;
+
+}  // namespace
+
 int ListModel::Insert(int index, std::string_view text) {
   if (index < -1 || index > Count()) {
     return CB_ERR;
   }
   const int position = index == -1 ? Count() : index;
+  if (items_.capacity() == 0) {
+    items_.reserve(kUsualEntries);  // lists are short: one allocation, not one per doubling
+  }
   items_.insert(items_.begin() + position, Item{std::string(text), 0});
   if (selection_ >= position) {
     ++selection_;

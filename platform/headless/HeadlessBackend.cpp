@@ -6,16 +6,18 @@
 #include "headless/HeadlessControl.h"
 
 struct HeadlessBackend::Window {
+  using Numbered = std::pair<UINT, HeadlessControl*>;
+
   const DialogTemplate& dialog;
   DialogEvents& events;
-  std::vector<HeadlessControl> controls;                    // in template order, made once
-  std::vector<std::pair<UINT, HeadlessControl*>> byNumber;  // the addressed ones, sorted
+  // The controls a number reaches, in template order; nothing can reach the others.
+  std::vector<HeadlessControl> controls;
+  std::vector<Numbered> byNumber;  // sorted by number
   UINT focus = 0;
   bool ended = false;
 
   HeadlessControl* Find(UINT control) const {
-    const auto found = std::lower_bound(byNumber.begin(), byNumber.end(),
-                                        std::pair<UINT, HeadlessControl*>(control, nullptr));
+    const auto found = std::ranges::lower_bound(byNumber, control, {}, &Numbered::first);
     return found != byNumber.end() && found->first == control ? found->second : nullptr;
   }
 };
@@ -24,20 +26,20 @@ HeadlessBackend::HeadlessBackend(std::vector<UserAction> script) : script_(std::
 
 HeadlessBackend::~HeadlessBackend() = default;
 
-HeadlessBackend::Window& HeadlessBackend::Of(HWND window) const {
+inline HeadlessBackend::Window& HeadlessBackend::Of(HWND window) const {
   return *reinterpret_cast<Window*>(window);
 }
 
 HWND HeadlessBackend::CreateDialogWindow(const DialogTemplate& dialog, DialogEvents& events) {
   auto window = std::make_unique<Window>(Window{dialog, events, {}, {}});
   window->controls.reserve(dialog.items.size());
+  window->byNumber.reserve(dialog.items.size());
   for (const DialogItem& item : dialog.items) {
-    HeadlessControl& made = window->controls.emplace_back(item, events);
     if (item.id != 0 && item.id != IDC_STATIC) {
-      window->byNumber.emplace_back(item.id, &made);
+      window->byNumber.emplace_back(item.id, &window->controls.emplace_back(item, events));
     }
   }
-  std::sort(window->byNumber.begin(), window->byNumber.end());
+  std::ranges::sort(window->byNumber, {}, &Window::Numbered::first);
   windows_.push_back(std::move(window));
   return reinterpret_cast<HWND>(windows_.back().get());
 }

@@ -7,7 +7,11 @@ HeadlessControl::HeadlessControl(const DialogItem& item, DialogEvents& events)
       events_(events),
       text_(item.kind == ControlKind::Edit || item.kind == ControlKind::ComboBox ? "" : item.text),
       enabled_(!item.Is(WS_DISABLED)),
-      visible_(item.Is(WS_VISIBLE)) {}
+      visible_(item.Is(WS_VISIBLE)) {
+  if (item.kind == ControlKind::ComboBox) {
+    entries_.emplace();
+  }
+}
 
 void HeadlessControl::SetText(std::string_view text) {
   const bool changed = text_ != text;

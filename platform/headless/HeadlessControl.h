@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "gesnpx/platform/controls/ListModel.h"
@@ -15,7 +16,8 @@ class HeadlessControl : public ControlView {
   HeadlessControl(const DialogItem& item, DialogEvents& events);
 
   const DialogItem& Item() const noexcept { return item_; }
-  ListModel& Entries() noexcept { return entries_; }
+  // The entries of a drop-down list; only a drop-down list has them.
+  ListModel& Entries() noexcept { return *entries_; }
 
   std::string Text() const override { return text_; }
   void SetText(std::string_view text) override;
@@ -41,7 +43,7 @@ class HeadlessControl : public ControlView {
   const DialogItem& item_;
   DialogEvents& events_;
   std::string text_;
-  ListModel entries_;
+  std::optional<ListModel> entries_;
   int limit_ = kDefaultTextLimit;
   int anchor_ = 0;  // the selection runs from anchor_ to caret_
   int caret_ = 0;

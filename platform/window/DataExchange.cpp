@@ -6,6 +6,7 @@
 
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/window/Dialog.h"
+#include "gesnpx/platform/window/Messages.h"
 #include "window/ValidationMessages.h"
 
 namespace {
@@ -36,22 +37,27 @@ bool ParseInteger(std::string_view text, int& value) {
 
 // The edit box of a text step, which later validations apply to; nullptr once the exchange
 // failed or when the dialog has no such box.
-CWnd* TextStep(CDataExchange* exchange, int control) {
-  if (exchange->Failed()) {
-    return nullptr;
-  }
-  exchange->PrepareEditCtrl(control);
-  return exchange->Dialog().GetDlgItem(control);
+ControlView* TextStep(CDataExchange* exchange, int control) {
+  return exchange->Failed() ? nullptr : exchange->PrepareEditCtrl(control);
 }
 
 }  // namespace
 
+ControlView* CDataExchange::PrepareEditCtrl(int control) noexcept {
+  lastControl_ = control;
+  lastView_ = nullptr;
+  if (WindowBackend* backend = dialog_.Backend(); backend && control > 0) {
+    lastView_ = backend->Control(dialog_.GetSafeHwnd(), static_cast<UINT>(control));
+  }
+  return lastView_;
+}
+
 void CDataExchange::Fail(LPCSTR message) {
   AfxMessageBox(message, MB_ICONEXCLAMATION, 0);
   failed_ = true;
-  if (CWnd* box = dialog_.GetDlgItem(lastControl_)) {
-    box->SetFocus();
-    box->SendMessage(EM_SETSEL, 0, -1);
+  if (lastView_ && dialog_.IsBound()) {
+    MoveFocus(*dialog_.Backend(), dialog_.GetSafeHwnd(), static_cast<UINT>(lastControl_));
+    lastView_->SetSelection(0, -1);
   }
 }
 
@@ -60,38 +66,36 @@ void DDX_Control(CDataExchange* exchange, int control, CWnd& object) {
   if (exchange->Failed() || object.IsBound() || !dialog.IsBound()) {
     return;
   }
-  WindowBackend& backend = *dialog.Backend();
-  const auto number = static_cast<UINT>(control);
-  if (backend.Control(dialog.GetSafeHwnd(), number)) {
-    object.Bind(backend, dialog.GetSafeHwnd(), number);
+  object.Bind(*dialog.Backend(), dialog.GetSafeHwnd(), static_cast<UINT>(control));
+  if (object.View()) {
     dialog.bound_.push_back(&object);
+  } else {
+    object.Unbind();  // the dialog has no such control
   }
 }
 
 void DDX_Text(CDataExchange* exchange, int control, CString& value) {
-  CWnd* box = TextStep(exchange, control);
+  ControlView* box = TextStep(exchange, control);
   if (!box) {
     return;
   }
   if (exchange->SaveAndValidate()) {
-    box->GetWindowText(value);
+    value = CString(std::string_view(box->Text()));
   } else {
-    box->SetWindowText(value);
+    box->SetText(value.View());
   }
 }
 
 void DDX_Text(CDataExchange* exchange, int control, int& value) {
-  CWnd* box = TextStep(exchange, control);
+  ControlView* box = TextStep(exchange, control);
   if (!box) {
     return;
   }
   if (!exchange->SaveAndValidate()) {
-    box->SetWindowText(std::to_string(value).c_str());
+    box->SetText(std::to_string(value));
     return;
   }
-  CString text;
-  box->GetWindowText(text);
-  if (!ParseInteger(text.View(), value)) {
+  if (!ParseInteger(box->Text(), value)) {
     exchange->Fail(kIntegerExpected);
   }
 }
@@ -101,8 +105,8 @@ void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count) {
     return;
   }
   if (!exchange->SaveAndValidate()) {
-    if (CWnd* box = exchange->Dialog().GetDlgItem(exchange->LastControl())) {
-      box->SendMessage(EM_LIMITTEXT, static_cast<WPARAM>(count));
+    if (ControlView* box = exchange->LastEditCtrl()) {
+      box->SetTextLimit(count == 0 ? kDefaultTextLimit : count);
     }
     return;
   }

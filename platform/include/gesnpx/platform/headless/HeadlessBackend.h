@@ -9,8 +9,9 @@
 
 class HeadlessControl;
 
-// A backend without a display: every control in memory, and a modal loop that plays a script
-// of user actions (the same one for every dialog it runs) and then closes the dialog.
+// A backend without a display: every control that a number reaches, held in memory, and a
+// modal loop that plays a script of user actions (the same one for every dialog it runs) and
+// then closes the dialog.
 class GESNPX_API HeadlessBackend : public WindowBackend, public UserActionPerformer {
  public:
   explicit HeadlessBackend(std::vector<UserAction> script = {});

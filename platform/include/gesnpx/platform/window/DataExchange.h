@@ -6,6 +6,7 @@
 
 class CDialog;
 class CWnd;
+class ControlView;
 
 // One data exchange between a dialog's members and its controls. Its steps stop at the
 // first that fails: the failing step has shown its message, the failing box has the focus
@@ -20,9 +21,11 @@ class GESNPX_API CDataExchange {
   CDialog& Dialog() const noexcept { return dialog_; }
   bool Failed() const noexcept { return failed_; }
 
-  // The edit box that the next validation applies to.
-  void PrepareEditCtrl(int control) noexcept { lastControl_ = control; }
+  // Makes control the edit box that the next validation applies to, and answers it; nullptr
+  // when the dialog has no such control.
+  ControlView* PrepareEditCtrl(int control) noexcept;
   int LastControl() const noexcept { return lastControl_; }
+  ControlView* LastEditCtrl() const noexcept { return lastView_; }
 
   // Shows a validation message and ends the exchange at the last edit box.
   void Fail(LPCSTR message);
@@ -31,6 +34,7 @@ class GESNPX_API CDataExchange {
   CDialog& dialog_;
   BOOL saveAndValidate_;
   int lastControl_ = 0;
+  ControlView* lastView_ = nullptr;
   bool failed_ = false;
 };
 

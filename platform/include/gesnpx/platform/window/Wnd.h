@@ -41,6 +41,7 @@ class GESNPX_API CWnd {
   WindowBackend* Backend() const noexcept { return backend_; }
 
  private:
+  friend class CDataExchange;
   friend class CDialog;
   friend GESNPX_API void DDX_Control(class CDataExchange* exchange, int control, CWnd& object);
 
