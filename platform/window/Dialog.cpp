@@ -1,7 +1,5 @@
 #include "gesnpx/platform/window/Dialog.h"
 
-#include <algorithm>
-
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/window/DataExchange.h"
@@ -49,6 +47,7 @@ INT_PTR CDialog::DoModal() {
     return -1;
   }
   Bind(*backend, window, 0);
+  bound_.reserve(dialog->items.size());
   ended_ = false;
   result_ = -1;
   struct CloseAtEnd {
@@ -74,7 +73,6 @@ void CDialog::Close() noexcept {
     control->Unbind();
   }
   bound_.clear();
-  temporaryByNumber_.clear();
   temporary_.clear();
   Unbind();
   backend->DestroyDialogWindow(window);
@@ -138,16 +136,15 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate) {
 
 CWnd* CDialog::GetDlgItem(int control) {
   const auto number = static_cast<UINT>(control);
-  const auto known = std::lower_bound(temporaryByNumber_.begin(), temporaryByNumber_.end(),
-                                      std::pair<UINT, CWnd*>(number, nullptr));
-  if (known != temporaryByNumber_.end() && known->first == number) {
-    return known->second;
+  for (const std::unique_ptr<CWnd>& made : temporary_) {
+    if (made->GetDlgCtrlID() == number) {
+      return made.get();
+    }
   }
   if (!IsBound() || number == 0 || !Backend()->Control(GetSafeHwnd(), number)) {
     return nullptr;
   }
-  CWnd& made = temporary_.emplace_back();
+  CWnd& made = *temporary_.emplace_back(std::make_unique<CWnd>());
   made.Bind(*Backend(), GetSafeHwnd(), number);
-  temporaryByNumber_.emplace(known, number, &made);
   return &made;
 }

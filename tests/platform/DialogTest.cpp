@@ -81,6 +81,25 @@ class FormDialog : public CDialog {
   }
 };
 
+// Writes a count into its box through GetDlgItem once the dialog is open.
+class LookupDialog : public FormDialog {
+ public:
+  bool sameObjectTwice = false;
+  CWnd* unknown = reinterpret_cast<CWnd*>(1);
+
+ protected:
+  BOOL OnInitDialog() override {
+    FormDialog::OnInitDialog();
+    CWnd* box = GetDlgItem(static_cast<int>(kCount));
+    sameObjectTwice = box && box == GetDlgItem(static_cast<int>(kCount));
+    unknown = GetDlgItem(999);
+    if (box) {
+      box->SetWindowText("7");
+    }
+    return TRUE;
+  }
+};
+
 UserAction Act(UserActionKind kind, UINT control = 0, std::string text = {},
                DialogKey key = DialogKey::Enter) {
   return {kind, control, std::move(text), 0, key};
@@ -161,6 +180,14 @@ TEST_F(DialogTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
             IDCANCEL)
       << "Other has no handler; the script then ran out";
   EXPECT_EQ(Run(dialog, {Act(UserActionKind::Key, 0, {}, DialogKey::Escape)}), IDCANCEL);
+}
+
+TEST_F(DialogTest, GetDlgItemGivesOneObjectPerControlOfTheOpenDialog) {
+  LookupDialog dialog;
+  EXPECT_EQ(Run(dialog, {Act(UserActionKind::Click, kApply)}), 42);
+  EXPECT_TRUE(dialog.sameObjectTwice);
+  EXPECT_EQ(dialog.unknown, nullptr) << "no such control";
+  EXPECT_EQ(dialog.count, 7) << "the text it wrote was transferred";
 }
 
 TEST_F(DialogTest, WithoutATemplateOrABackendThereIsNoDialog) {

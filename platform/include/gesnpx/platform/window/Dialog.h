@@ -1,7 +1,6 @@
 #pragma once
 
-#include <deque>
-#include <utility>
+#include <memory>
 #include <vector>
 
 #include "gesnpx/platform/base/Export.h"
@@ -52,7 +51,6 @@ class GESNPX_API CDialog : public CWnd {
   bool ended_ = false;
   INT_PTR result_ = -1;
   int exchanging_ = 0;
-  std::vector<CWnd*> bound_;                               // members bound by the data exchange
-  std::deque<CWnd> temporary_;                             // made by GetDlgItem
-  std::vector<std::pair<UINT, CWnd*>> temporaryByNumber_;  // sorted
+  std::vector<CWnd*> bound_;                      // members bound by the data exchange
+  std::vector<std::unique_ptr<CWnd>> temporary_;  // made by GetDlgItem, a few at most
 };
