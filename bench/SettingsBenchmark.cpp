@@ -1,11 +1,14 @@
 // One launch of the settings dialog that the user cancels at once, on the headless backend,
 // against its floor: one read of the same attributes file. A launch opens the file three times
 // (the export's two checks, and the dialog's read through the open that tests the file);
-// BM_FileWorkOfALaunch does just that, so the difference is the dialog's own work.
+// BM_FileWorkOfALaunch does just that, so the difference is the dialog's own work, which
+// BM_LaunchCancelInMemory measures alone: the same launch with the file served from memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +17,7 @@
 #include "MemoryFolder.h"
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
+#include "gesnpx/platform/file/FileSystem.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
@@ -21,9 +25,43 @@
 
 namespace {
 
-void BM_LaunchCancel(benchmark::State& state) {
+// Every open, whatever its path, gives the one file held here; nothing reaches the system.
+class FileInMemory : public FileSystem {
+ public:
+  explicit FileInMemory(const std::string& path) {
+    std::ifstream(path, std::ios::binary).read(bytes_.data(), bytes_.size());
+  }
+
+  int OpenAt(int, const char*, int, mode_t) override {
+    position_ = 0;
+    return kDescriptor;
+  }
+  int Fstat(int, struct stat* status) override {
+    *status = {};
+    status->st_mode = S_IFREG | 0644;
+    status->st_size = bytes_.size();
+    return 0;
+  }
+  int Fcntl(int, int, int) override { return 0; }
+  ssize_t Read(int, void* buffer, std::size_t count) override {
+    const std::size_t given = std::min(count, bytes_.size() - position_);
+    std::memcpy(buffer, bytes_.data() + position_, given);
+    position_ += given;
+    return static_cast<ssize_t>(given);
+  }
+  int Close(int) override { return 0; }
+
+ private:
+  static constexpr int kDescriptor = 1000;
+  std::array<char, 52> bytes_{};
+  std::size_t position_ = 0;
+};
+
+void RunLaunchCancel(benchmark::State& state, bool inMemory) {
   const MemoryFolder folder;
   const std::string file = WriteDefaultAtrFile(folder);
+  FileInMemory memory(file);
+  const ScopedFileSystem files(inMemory ? memory : CurrentFileSystem());
   const std::optional<LoadedModule> driver = LoadDriver(state);
   if (!driver) {
     return;
@@ -42,7 +80,16 @@ void BM_LaunchCancel(benchmark::State& state) {
     state.SkipWithError("the launch showed a message");
   }
 }
+
+void BM_LaunchCancel(benchmark::State& state) {
+  RunLaunchCancel(state, false);
+}
 BENCHMARK(BM_LaunchCancel)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
+
+void BM_LaunchCancelInMemory(benchmark::State& state) {
+  RunLaunchCancel(state, true);
+}
+BENCHMARK(BM_LaunchCancelInMemory)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
 
 void BM_ReadAtrFile(benchmark::State& state) {
   const MemoryFolder folder;

@@ -11,6 +11,9 @@ function(gesnpx_shared_library target)
   set_target_properties(${target} PROPERTIES
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON)
+  # Calls inside a library go straight to its own functions, not through the symbol table.
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  target_link_options(${target} PRIVATE -Wl,-Bsymbolic-functions)
   # clang leaves the sanitizer runtime to the executable, so a sanitized library has open ends.
   if(NOT (GESNPX_SANITIZE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang"))
     target_link_options(${target} PRIVATE -Wl,-z,defs)

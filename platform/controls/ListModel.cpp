@@ -16,7 +16,7 @@ int ListModel::Insert(int index, std::string_view text) {
   if (items_.capacity() == 0) {
     items_.reserve(kUsualEntries);  // lists are short: one allocation, not one per doubling
   }
-  items_.insert(items_.begin() + position, Item{std::string(text), 0});
+  items_.emplace(items_.begin() + position, text);
   if (selection_ >= position) {
     ++selection_;
   }

@@ -16,9 +16,17 @@ struct HeadlessBackend::Window {
   UINT focus = 0;
   bool ended = false;
 
+  // A search without branches on the numbers: a dialog looks its controls up in no order a
+  // branch predictor could learn.
   HeadlessControl* Find(UINT control) const {
-    const auto found = std::ranges::lower_bound(byNumber, control, {}, &Numbered::first);
-    return found != byNumber.end() && found->first == control ? found->second : nullptr;
+    if (byNumber.empty()) {
+      return nullptr;
+    }
+    const Numbered* first = byNumber.data();
+    for (std::size_t count = byNumber.size(); count > 1; count -= count / 2) {
+      first += first[count / 2].first <= control ? count / 2 : 0;
+    }
+    return first->first == control ? first->second : nullptr;
   }
 };
 

@@ -14,10 +14,13 @@ HeadlessControl::HeadlessControl(const DialogItem& item, DialogEvents& events)
 }
 
 void HeadlessControl::SetText(std::string_view text) {
-  const bool changed = text_ != text;
+  if (text_ == text) {
+    anchor_ = caret_ = static_cast<int>(text_.size());
+    return;
+  }
   text_ = text;
   anchor_ = caret_ = static_cast<int>(text_.size());
-  if (changed && item_.kind == ControlKind::Edit) {
+  if (item_.kind == ControlKind::Edit) {
     events_.TextChanged(item_.id);
   }
 }

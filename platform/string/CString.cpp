@@ -43,8 +43,8 @@ CString::Block* NewBlock(std::size_t capacity) {
 }
 
 void DropBlock(CString::Block* block) noexcept {
-  if (block->refs.load(std::memory_order_relaxed) < 0) {
-    return;
+  if (block == &emptyBlock.header) {
+    return;  // shared by every empty string, never freed
   }
   if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     block->~Block();

@@ -22,8 +22,10 @@ class GESNPX_API ListModel : public ListView {
 
  private:
   struct Item {
+    explicit Item(std::string_view entry) : text(entry) {}
+
     std::string text;
-    DWORD_PTR data;
+    DWORD_PTR data = 0;
   };
 
   bool Valid(int index) const noexcept { return index >= 0 && index < Count(); }
