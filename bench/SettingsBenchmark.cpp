@@ -3,10 +3,13 @@
 // (the export's two checks, and the dialog's read through the open that tests the file);
 // BM_FileWorkOfALaunch does just that, so the difference is the dialog's own work, which
 // BM_LaunchCancelInMemory measures alone: the same launch with the file served from memory.
+// BM_LaunchAgainstRead times a launch and a read in turn, so that both meet the same load of the
+// machine, and reports their ratio (reads_per_launch).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -125,5 +128,39 @@ void BM_FileWorkOfALaunch(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FileWorkOfALaunch)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
+
+void BM_LaunchAgainstRead(benchmark::State& state) {
+  const MemoryFolder folder;
+  const std::string file = WriteDefaultAtrFile(folder);
+  const std::optional<LoadedModule> driver = LoadDriver(state);
+  if (!driver) {
+    return;
+  }
+  const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
+  UserAction escape{UserActionKind::Key, 0, {}, 0, DialogKey::Escape};
+  HeadlessBackend backend({escape});
+  MessageRecorder messages;
+  const ScopedWindowBackend installed(backend);
+  const ScopedMessagePresenter presenter(messages);
+  const CString path(file.c_str());
+  using Clock = std::chrono::steady_clock;
+  Clock::duration launching{};
+  Clock::duration reading{};
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    launch(path);
+    const Clock::time_point launched = Clock::now();
+    CPlcAttributes record;
+    benchmark::DoNotOptimize(record.Read(path));
+    reading += Clock::now() - launched;
+    launching += launched - start;
+  }
+  const double runs = static_cast<double>(state.iterations());
+  state.counters["launch_us"] = std::chrono::duration<double, std::micro>(launching).count() / runs;
+  state.counters["read_us"] = std::chrono::duration<double, std::micro>(reading).count() / runs;
+  state.counters["reads_per_launch"] = std::chrono::duration<double>(launching).count() /
+                                       std::chrono::duration<double>(reading).count();
+}
+BENCHMARK(BM_LaunchAgainstRead)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
 
 }  // namespace
