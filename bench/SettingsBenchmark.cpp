@@ -14,7 +14,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "DriverLoad.h"
 #include "MemoryFolder.h"
@@ -60,26 +62,46 @@ class FileInMemory : public FileSystem {
   std::size_t position_ = 0;
 };
 
+// The driver loaded and a default file of its own, on a headless backend whose script presses
+// Esc, with every message recorded.
+class CancelledLaunches {
+ public:
+  explicit CancelledLaunches(benchmark::State& state) : driver_(LoadDriver(state)) {
+    if (driver_) {
+      launch_ = driver_->Entry<LaunchFunction>("LaunchObject");
+    }
+  }
+
+  bool Ready() const noexcept { return launch_ != nullptr; }
+  void Launch() const { launch_(path_); }
+  const std::string& File() const noexcept { return file_; }
+  const CString& Path() const noexcept { return path_; }
+  bool ShowedAMessage() const { return !messages_.Messages().empty(); }
+
+ private:
+  MemoryFolder folder_;
+  std::string file_ = WriteDefaultAtrFile(folder_);
+  CString path_{file_.c_str()};
+  std::optional<LoadedModule> driver_;
+  LaunchFunction launch_ = nullptr;
+  HeadlessBackend backend_{
+      std::vector<UserAction>{{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}}};
+  MessageRecorder messages_;
+  ScopedWindowBackend installed_{backend_};
+  ScopedMessagePresenter presenter_{messages_};
+};
+
 void RunLaunchCancel(benchmark::State& state, bool inMemory) {
-  const MemoryFolder folder;
-  const std::string file = WriteDefaultAtrFile(folder);
-  FileInMemory memory(file);
-  const ScopedFileSystem files(inMemory ? memory : CurrentFileSystem());
-  const std::optional<LoadedModule> driver = LoadDriver(state);
-  if (!driver) {
+  const CancelledLaunches launches(state);
+  if (!launches.Ready()) {
     return;
   }
-  const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
-  UserAction escape{UserActionKind::Key, 0, {}, 0, DialogKey::Escape};
-  HeadlessBackend backend({escape});
-  MessageRecorder messages;
-  const ScopedWindowBackend installed(backend);
-  const ScopedMessagePresenter presenter(messages);
-  const CString path(file.c_str());
+  FileInMemory memory(launches.File());
+  const ScopedFileSystem files(inMemory ? memory : CurrentFileSystem());
   for (auto _ : state) {
-    launch(path);
+    launches.Launch();
   }
-  if (!messages.Messages().empty()) {
+  if (launches.ShowedAMessage()) {
     state.SkipWithError("the launch showed a message");
   }
 }
@@ -130,28 +152,19 @@ void BM_FileWorkOfALaunch(benchmark::State& state) {
 BENCHMARK(BM_FileWorkOfALaunch)->Repetitions(20)->MinTime(0.1)->ReportAggregatesOnly(true);
 
 void BM_LaunchAgainstRead(benchmark::State& state) {
-  const MemoryFolder folder;
-  const std::string file = WriteDefaultAtrFile(folder);
-  const std::optional<LoadedModule> driver = LoadDriver(state);
-  if (!driver) {
+  const CancelledLaunches launches(state);
+  if (!launches.Ready()) {
     return;
   }
-  const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
-  UserAction escape{UserActionKind::Key, 0, {}, 0, DialogKey::Escape};
-  HeadlessBackend backend({escape});
-  MessageRecorder messages;
-  const ScopedWindowBackend installed(backend);
-  const ScopedMessagePresenter presenter(messages);
-  const CString path(file.c_str());
   using Clock = std::chrono::steady_clock;
   Clock::duration launching{};
   Clock::duration reading{};
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
-    launch(path);
+    launches.Launch();
     const Clock::time_point launched = Clock::now();
     CPlcAttributes record;
-    benchmark::DoNotOptimize(record.Read(path));
+    benchmark::DoNotOptimize(record.Read(launches.Path()));
     reading += Clock::now() - launched;
     launching += launched - start;
   }
