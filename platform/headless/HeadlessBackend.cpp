@@ -34,7 +34,7 @@ HeadlessBackend::HeadlessBackend(std::vector<UserAction> script) : script_(std::
 
 HeadlessBackend::~HeadlessBackend() = default;
 
-inline HeadlessBackend::Window& HeadlessBackend::Of(HWND window) const {
+HeadlessBackend::Window& HeadlessBackend::Of(HWND window) const {
   return *reinterpret_cast<Window*>(window);
 }
 

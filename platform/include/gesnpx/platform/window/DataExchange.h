@@ -24,7 +24,6 @@ class GESNPX_API CDataExchange {
   // Makes control the edit box that the next validation applies to, and answers it; nullptr
   // when the dialog has no such control.
   ControlView* PrepareEditCtrl(int control) noexcept;
-  int LastControl() const noexcept { return lastControl_; }
   ControlView* LastEditCtrl() const noexcept { return lastView_; }
 
   // Shows a validation message and ends the exchange at the last edit box.
