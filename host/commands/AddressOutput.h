@@ -49,7 +49,8 @@ inline void WriteCompiled(JsonWriter& json, const CompiledAddress& compiled) {
   json.EndArray();
 }
 
-// The messages as they follow a readable line: "  message: TEXT (style 0x30, help 0)".
+// The messages as they follow a readable line: "  message: TEXT (style 0x30, help 0)", the
+// detail of MessageDetail written straight into the output.
 inline void AppendReadableMessages(StandardOutput& out, const std::vector<ShownMessage>& messages,
                                    std::string_view label) {
   for (const ShownMessage& message : messages) {

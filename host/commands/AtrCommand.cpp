@@ -1,7 +1,6 @@
 // plchost atr: the attributes file exports, and the host's own decoding of a file.
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "JsonText.h"
+#include "MessageDetail.h"
 #include "MessagesJson.h"
 #include "ModuleSession.h"
 #include "commands/Commands.h"
@@ -59,10 +59,7 @@ int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
   } else {
     PrintLine("result", result ? "true" : "false");
     for (const ShownMessage& message : recorder.Messages()) {
-      std::array<char, 32> style{};
-      std::snprintf(style.data(), style.size(), " (style 0x%02x, help %u)", message.style,
-                    message.help);
-      PrintLine("message", message.text + style.data());
+      PrintLine("message", message.text + MessageDetail(message.style, message.help));
     }
   }
   return ExitFor(result);

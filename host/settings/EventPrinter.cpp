@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "JsonText.h"
+#include "MessageDetail.h"
 
 namespace {
 
@@ -74,10 +75,8 @@ void EventPrinter::Print(const Json& event, const std::string& readable) {
 }
 
 int EventPrinter::Present(std::string_view text, UINT style, UINT help) {
-  std::array<char, 40> detail{};
-  std::snprintf(detail.data(), detail.size(), " (style 0x%02x, help %u)", style, help);
   Print({{"event", "message"}, {"text", JsonText(text)}, {"style", style}, {"help", help}},
-        "message  " + JsonText(text) + detail.data());
+        "message  " + JsonText(text) + MessageDetail(style, help));
   return IDOK;
 }
 
