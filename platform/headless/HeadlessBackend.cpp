@@ -1,32 +1,45 @@
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 
-#include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "headless/HeadlessControl.h"
 
 struct HeadlessBackend::Window {
-  using Numbered = std::pair<UINT, HeadlessControl*>;
+  struct Slot {
+    UINT number = 0;  // 0: free
+    HeadlessControl* control = nullptr;
+  };
 
   const DialogTemplate& dialog;
   DialogEvents& events;
   // The controls a number reaches, in template order; nothing can reach the others.
   std::vector<HeadlessControl> controls;
-  std::vector<Numbered> byNumber;  // sorted by number
+  // An open-addressed table by number. A template numbers its items one after another, so
+  // each number lands in a slot of its own and a lookup takes one probe.
+  std::vector<Slot> byNumber;
   UINT focus = 0;
   bool ended = false;
 
-  // A search without branches on the numbers: a dialog looks its controls up in no order a
-  // branch predictor could learn.
+  std::size_t Mask() const noexcept { return byNumber.size() - 1; }
+
+  void Index(HeadlessControl& control) {
+    std::size_t slot = control.Item().id & Mask();
+    while (byNumber[slot].number != 0) {
+      slot = (slot + 1) & Mask();
+    }
+    byNumber[slot] = {control.Item().id, &control};
+  }
+
   HeadlessControl* Find(UINT control) const {
-    if (byNumber.empty()) {
+    if (control == 0) {
       return nullptr;
     }
-    const Numbered* first = byNumber.data();
-    for (std::size_t count = byNumber.size(); count > 1; count -= count / 2) {
-      first += first[count / 2].first <= control ? count / 2 : 0;
+    for (std::size_t slot = control & Mask();; slot = (slot + 1) & Mask()) {
+      if (byNumber[slot].number == control || byNumber[slot].number == 0) {
+        return byNumber[slot].control;
+      }
     }
-    return first->first == control ? first->second : nullptr;
   }
 };
 
@@ -41,13 +54,16 @@ HeadlessBackend::Window& HeadlessBackend::Of(HWND window) const {
 HWND HeadlessBackend::CreateDialogWindow(const DialogTemplate& dialog, DialogEvents& events) {
   auto window = std::make_unique<Window>(Window{dialog, events, {}, {}});
   window->controls.reserve(dialog.items.size());
-  window->byNumber.reserve(dialog.items.size());
   for (const DialogItem& item : dialog.items) {
     if (item.id != 0 && item.id != IDC_STATIC) {
-      window->byNumber.emplace_back(item.id, &window->controls.emplace_back(item, events));
+      window->controls.emplace_back(item, events);
     }
   }
-  std::ranges::sort(window->byNumber, {}, &Window::Numbered::first);
+  // At most half full, so that every probe ends at a free slot.
+  window->byNumber.resize(std::bit_ceil(2 * window->controls.size() + 1));
+  for (HeadlessControl& control : window->controls) {
+    window->Index(control);
+  }
   windows_.push_back(std::move(window));
   return reinterpret_cast<HWND>(windows_.back().get());
 }
