@@ -16,6 +16,7 @@
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/atr_format.h"
 #include "gesnpx/exports.h"
+#include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/help/Help.h"
@@ -49,7 +50,7 @@ struct Session {
 
   Session() {
     Require(launch != nullptr);
-    const DialogTemplate* dialog = AfxFindResource<DialogTemplate>(7000);
+    const DialogTemplate* dialog = AfxFindResource<DialogTemplate>(gesnpx::kSettingsTemplateId);
     Require(dialog != nullptr);
     for (const DialogItem& item : dialog->items) {
       if (item.id != IDC_STATIC) {

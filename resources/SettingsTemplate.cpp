@@ -95,7 +95,7 @@ constexpr std::array<DialogListEntries, 2> kLists{{
 
 }  // namespace
 
-constexpr DialogTemplate kSettingsTemplate{kSettingsTemplateId,
+constexpr DialogTemplate kSettingsTemplate{gesnpx::kSettingsTemplateId,
                                            kWindowStyle,
                                            0,
                                            "GE 90/30, 90/70 SNP-X",
@@ -105,12 +105,12 @@ constexpr DialogTemplate kSettingsTemplate{kSettingsTemplateId,
                                            289,
                                            kItems};
 
-constexpr DialogInit kSettingsLists{kSettingsTemplateId, kLists};
+constexpr DialogInit kSettingsLists{gesnpx::kSettingsTemplateId, kLists};
 
 std::span<const Resource> ModuleResources() noexcept {
   static constexpr std::array<Resource, 2> kResources{{
-      {kSettingsTemplateId, &kSettingsTemplate},
-      {kSettingsTemplateId, &kSettingsLists},
+      {gesnpx::kSettingsTemplateId, &kSettingsTemplate},
+      {gesnpx::kSettingsTemplateId, &kSettingsLists},
   }};
   return kResources;
 }

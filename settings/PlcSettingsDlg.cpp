@@ -50,7 +50,8 @@ std::size_t BoxOfSlot(std::uint8_t slot) {
 
 }  // namespace
 
-CPlcSettingsDlg::CPlcSettingsDlg(CWnd* parent) noexcept : CDialog(kSettingsTemplateId, parent) {}
+CPlcSettingsDlg::CPlcSettingsDlg(CWnd* parent) noexcept
+    : CDialog(gesnpx::kSettingsTemplateId, parent) {}
 
 CPlcSettingsDlg::~CPlcSettingsDlg() = default;
 

@@ -10,6 +10,7 @@
 #include "ModuleSession.h"
 #include "commands/Commands.h"
 #include "gesnpx/exports.h"
+#include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/window/WindowObserver.h"
@@ -18,8 +19,6 @@
 #include "settings/QtLaunch.h"
 
 namespace {
-
-constexpr UINT kSettingsTemplate = 7000;
 
 struct SettingsArguments {
   std::string file;
@@ -47,9 +46,10 @@ std::vector<DialogScreenshot> ScreenshotsInOrder(const CLI::App& parser, const C
 
 // The script, or nothing after one line on standard error for the first bad action.
 std::optional<std::vector<UserAction>> ParseScript(const std::vector<std::string>& actions) {
-  const DialogTemplate* dialog = AfxFindResource<DialogTemplate>(kSettingsTemplate);
+  const DialogTemplate* dialog = AfxFindResource<DialogTemplate>(gesnpx::kSettingsTemplateId);
   if (!dialog) {
-    std::cerr << "plchost: the module has no settings dialog " << kSettingsTemplate << '\n';
+    std::cerr << "plchost: the module has no settings dialog " << gesnpx::kSettingsTemplateId
+              << '\n';
     return std::nullopt;
   }
   std::vector<UserAction> script;

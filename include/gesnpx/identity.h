@@ -10,6 +10,9 @@ inline constexpr std::uint8_t kMfgCode = 2;
 inline constexpr std::uint8_t kModelCode = 4;
 inline constexpr std::uint8_t kProtocolCode = 0;
 
+// The number of the settings dialog's template among the module's resources.
+inline constexpr std::uint32_t kSettingsTemplateId = 7000;
+
 // The context the settings dialog opens its help file at; PlcDetails reports it as number2.
 inline constexpr std::uint32_t kSettingsHelpContext = 0x30000;
 

@@ -2,11 +2,12 @@
 
 #include <span>
 
+#include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/window/DialogTemplate.h"
 
-// The settings dialog's template and the initial entries of its lists, both number 7000.
-inline constexpr UINT kSettingsTemplateId = 7000;
+// The settings dialog's template and the initial entries of its lists, both numbered
+// gesnpx::kSettingsTemplateId.
 
 extern const DialogTemplate kSettingsTemplate;
 extern const DialogInit kSettingsLists;
