@@ -1,6 +1,4 @@
-#include <array>
-#include <cstdint>
-
+#include "attributes/AtrFileCheck.h"
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/file/CFile.h"
@@ -15,14 +13,7 @@ bool IsAtrFileExist(CString path) noexcept {
 
 bool IsAtrFileMatchingWithPLCDll(CString path) noexcept {
   return AtBoundary(false, [&] {
-    CFile file;
-    if (!file.Open(path, CFile::modeRead)) {
-      return false;
-    }
-    // The identity is the manufacturer and model codes; the protocol code is not compared.
-    std::array<std::uint8_t, 3> identity{};
-    const std::optional<UINT> got = file.Read(identity.data(), identity.size());
-    return got && *got >= 2 && identity[0] == Plc_Mfg_Code && identity[1] == Plc_Model_Code;
+    return FindAtrFile(path, {Plc_Mfg_Code, Plc_Model_Code}) == AtrFileFound::kThisDriver;
   });
 }
 

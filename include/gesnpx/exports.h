@@ -47,7 +47,8 @@ GESNPX_API bool IsAtrFileMatchingWithPLCDll(CString path) noexcept;
 GESNPX_API bool CreateAtrFileWithDefaultAttributes(CString path) noexcept;
 
 // Opens the settings dialog on the attributes file at path, after putting this driver's
-// default file there when none of this driver's is; returns once the user closed it.
+// default file there when no file is there or the one there reads and is another driver's (or
+// empty); a file that does not read is left as it is. Returns once the user closed it.
 GESNPX_API bool LaunchObject(CString path) noexcept;
 // The same as LaunchObject.
 GESNPX_API bool LaunchObjectTolvText(CString path) noexcept;

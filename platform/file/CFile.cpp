@@ -3,6 +3,7 @@
 #include <fcntl.h>
 
 #include <array>
+#include <cerrno>
 
 #include "file/Descriptor.h"
 #include "gesnpx/platform/file/FileSystem.h"
@@ -22,15 +23,25 @@ constexpr std::array<OpenMode, 2> kOpenModes{{
 
 constexpr mode_t kNewFileMode = 0666;  // less the process's umask
 
+// Tells a caller that asks why an open failed (systemError: errno, 0 when the system opened
+// what the file object refuses) and answers false.
+bool Refused(CFileException* error, int systemError) noexcept {
+  if (error) {
+    error->m_cause = systemError == ENOENT ? CFileException::fileNotFound : CFileException::generic;
+    error->m_lOsError = systemError;
+  }
+  return false;
+}
+
 }  // namespace
 
 CFile::~CFile() {
   CloseDescriptor(descriptor_);
 }
 
-bool CFile::Open(LPCSTR path, UINT openFlags) noexcept {
+bool CFile::Open(LPCSTR path, UINT openFlags, CFileException* error) noexcept {
   if (IsOpen() || !path) {
-    return false;
+    return Refused(error, 0);
   }
   for (const OpenMode& mode : kOpenModes) {
     if (mode.flags != openFlags) {
@@ -42,17 +53,20 @@ bool CFile::Open(LPCSTR path, UINT openFlags) noexcept {
     Descriptor opened(system.OpenAt(AT_FDCWD, path, mode.system | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
                                     kNewFileMode));
     struct stat status {};
-    if (!opened.IsOpen() || system.Fstat(opened.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-      return false;
+    if (!opened.IsOpen() || system.Fstat(opened.Get(), &status) != 0) {
+      return Refused(error, errno);
+    }
+    if (!S_ISREG(status.st_mode)) {
+      return Refused(error, 0);
     }
     const int flags = system.Fcntl(opened.Get(), F_GETFL, 0);
     if (flags < 0 || system.Fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      return false;
+      return Refused(error, errno);
     }
     descriptor_ = opened.Release();
     return true;
   }
-  return false;
+  return Refused(error, 0);
 }
 
 std::optional<UINT> CFile::Read(void* buffer, UINT count) noexcept {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -11,6 +12,7 @@
 #include "support/FaultyFileSystem.h"
 #include "support/NonRegularFiles.h"
 #include "support/ScratchFolder.h"
+#include "support/UnprivilegedScope.h"
 
 namespace {
 
@@ -113,6 +115,42 @@ TEST_P(CFileFlagsFaultTest, AFileWhoseWaitingCannotBeTurnedBackOnDoesNotOpen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(GetAndSet, CFileFlagsFaultTest, testing::Values(1, 2));
+
+// Why an open failed: only "nothing there" is told apart, for the callers that may then make a
+// file; the system's own error comes along.
+TEST(CFileTest, AFailedOpenTellsWhetherNothingIsThere) {
+  UnprivilegedScope user;
+  ScratchFolder folder;
+  WriteBytes(folder.Path("locked"), kContent);
+  std::filesystem::permissions(folder.Path("locked"), std::filesystem::perms(0200));
+  WriteBytes(folder.Path("faulty"), kContent);
+  FaultyFileSystem faulty(FileStep::kOpen, 1, EIO);
+  struct {
+    std::string path;
+    FileSystem* system;
+    int cause;
+    long osError;
+  } const cases[] = {
+      {folder.Path("missing"), nullptr, CFileException::fileNotFound, ENOENT},
+      {"", nullptr, CFileException::fileNotFound, ENOENT},
+      {folder.Path("missing/file"), nullptr, CFileException::fileNotFound, ENOENT},
+      {folder.Path("locked"), nullptr, CFileException::generic, EACCES},
+      {folder.Path("faulty"), &faulty, CFileException::generic, EIO},
+      {folder.Root().string(), nullptr, CFileException::generic, 0},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.path);
+    std::optional<ScopedFileSystem> installed;
+    if (test.system) {
+      installed.emplace(*test.system);
+    }
+    CFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(test.path.c_str(), CFile::modeRead, &error));
+    EXPECT_EQ(error.m_cause, test.cause);
+    EXPECT_EQ(error.m_lOsError, test.osError);
+  }
+}
 
 TEST(CFileTest, OpensOneFileAtATime) {
   ScratchFolder folder;

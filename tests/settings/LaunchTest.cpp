@@ -2,6 +2,8 @@
 
 #include "settings/SettingsTest.h"
 #include "support/FaultyFileSystem.h"
+#include "support/NonRegularFiles.h"
+#include "support/UnprivilegedScope.h"
 
 namespace {
 
@@ -34,15 +36,76 @@ TEST_F(LaunchTest, AFileOfThisDriverIsMadeBeforeTheDialogOpens) {
   }
 }
 
+// This driver's file with a timeout of its own, so that the dialog shows whether it read it.
+Bytes MyFile() {
+  Bytes file = AtrFileWith({{2, "MINE"}});
+  file[kTimeoutAt] = 77;
+  return file;
+}
+
+struct UnreadableCase {
+  const char* name;
+  Bytes content;
+  std::filesystem::perms mode;
+  std::optional<FileFault> fault;  // a call that fails while the launch looks at the file
+  const char* shownTimeout;        // "30": the dialog could not read it either
+};
+
+TEST_F(LaunchTest, AFileThatIsThereButDoesNotReadIsLeftAsItIs) {
+  using std::filesystem::perms;
+  const UnreadableCase cases[] = {
+      {"this driver's file, not readable", MyFile(), perms(0200), std::nullopt, "30"},
+      {"another driver's file, not readable", Bytes{7, 1, 0, 9}, perms(0200), std::nullopt, "30"},
+      {"an I/O error as it opens", MyFile(), perms(0600), FileFault{FileStep::kOpen, 1}, "77"},
+      {"an I/O error as it reads", MyFile(), perms(0600), FileFault{FileStep::kRead, 1}, "77"},
+  };
+  for (const UnreadableCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    const UnprivilegedScope user;
+    const ScratchFolder own;
+    const std::string path = own.Path("link.atr");
+    WriteBytes(path, test.content);
+    std::filesystem::permissions(path, test.mode);
+    FaultyFileSystem faulty(test.fault ? std::vector{*test.fault} : std::vector<FileFault>{});
+    window.states.clear();
+    {
+      const ScopedFileSystem installed(faulty);
+      Launch(path, {Press(DialogKey::Escape)});
+    }
+    EXPECT_EQ(std::filesystem::status(path).permissions(), test.mode);
+    std::filesystem::permissions(path, perms(0600));
+    EXPECT_EQ(ReadBytes(path), test.content);
+    EXPECT_EQ(Text(kTimeout), test.shownTimeout);
+    EXPECT_TRUE(messages.Messages().empty());
+  }
+}
+
+TEST_F(LaunchTest, AFileOfAnotherKindIsLeftAsItIs) {
+  // Not the device: a mistake here must not replace a node of /dev.
+  for (const NonRegularKind kind : {NonRegularKind::kFolder, NonRegularKind::kFifo,
+                                    NonRegularKind::kFifoWithWriter, NonRegularKind::kSocket}) {
+    SCOPED_TRACE(NonRegularKindName(kind));
+    NonRegularFile special(kind, folder, MyFile());
+    const std::filesystem::file_type before = std::filesystem::status(special.Path()).type();
+    window.states.clear();
+    Launch(special.Path(), {Press(DialogKey::Escape)});
+    EXPECT_EQ(std::filesystem::status(special.Path()).type(), before);
+    EXPECT_EQ(special.Unread(), kind == NonRegularKind::kFifoWithWriter ? MyFile() : Bytes{});
+    EXPECT_EQ(Text(kTimeout), "30");
+    EXPECT_TRUE(messages.Messages().empty());
+  }
+}
+
 TEST_F(LaunchTest, TheDialogReadsTheFileThroughTheOpenThatFoundIt) {
-  // Two checks and the dialog's read; a fourth open could find another file than the test did.
+  // The launch's look and the dialog's read; a third open could find another file than the
+  // test did.
   WriteBytes(File(), AtrFileWith({{2, "MINE"}}));
   FaultyFileSystem counting;
   {
     const ScopedFileSystem installed(counting);
     Launch(File(), {Click(kCancel)});
   }
-  EXPECT_EQ(counting.Calls(FileStep::kOpen), 3);
+  EXPECT_EQ(counting.Calls(FileStep::kOpen), 2);
   EXPECT_EQ(Text(kIdBox[1]), "MINE");
   EXPECT_TRUE(messages.Messages().empty());
 }

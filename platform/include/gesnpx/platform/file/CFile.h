@@ -5,6 +5,18 @@
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
 
+// Why an open failed, for a caller of CFile::Open that asks; the framework's name, though
+// nothing is thrown.
+struct CFileException {
+  enum Cause : int {
+    none,
+    generic,       // any other reason: no permission, an I/O error, no regular file, …
+    fileNotFound,  // nothing at the path
+  };
+  int m_cause = none;
+  long m_lOsError = 0;  // the system's error number, 0 for none
+};
+
 // The framework's file: one file opened, read or written and closed within one operation.
 // Failures come back as results, never as exceptions.
 class GESNPX_API CFile {
@@ -23,8 +35,9 @@ class GESNPX_API CFile {
   // modeRead opens an existing file for reading; modeCreate | modeWrite creates the file, or
   // empties an existing one, for writing. Only a regular file opens: a folder, a FIFO, a
   // socket or a device gives false at once, never waiting for another party. Any other mode,
-  // or a file already open in this object, gives false.
-  bool Open(LPCSTR path, UINT openFlags) noexcept;
+  // or a file already open in this object, gives false. When it fails, error (if given) tells
+  // why.
+  bool Open(LPCSTR path, UINT openFlags, CFileException* error = nullptr) noexcept;
 
   // Reads up to count bytes, fewer only where the file ends; nothing on a read error.
   std::optional<UINT> Read(void* buffer, UINT count) noexcept;
