@@ -13,6 +13,81 @@ namespace {
 FileSystem realSystem;
 FileSystem* installed = nullptr;
 
+// A call of the installed file system that throws answers as a failing system call, -1 with
+// EIO, for the file layer calls it from frames that cannot pass an exception on.
+template <typename Call>
+auto Contained(Call call) noexcept -> decltype(call()) {
+  try {
+    return call();
+  } catch (...) {
+    errno = EIO;
+    return -1;
+  }
+}
+
+// What the file layer goes through while a file system is installed: every call of the
+// installed one, contained. A call added to FileSystem needs its line here, or it would reach
+// the real system past the installed one.
+class ContainedFileSystem final : public FileSystem {
+ public:
+  int OpenAt(int folder, const char* path, int flags, mode_t mode) override {
+    return Contained([&] { return installed->OpenAt(folder, path, flags, mode); });
+  }
+  int StatAt(int folder, const char* path, struct stat* status, int flags) override {
+    return Contained([&] { return installed->StatAt(folder, path, status, flags); });
+  }
+  ssize_t ReadlinkAt(int folder, const char* path, char* buffer, std::size_t size) override {
+    return Contained([&] { return installed->ReadlinkAt(folder, path, buffer, size); });
+  }
+  int WriteAccessAt(int folder, const char* path) override {
+    return Contained([&] { return installed->WriteAccessAt(folder, path); });
+  }
+  int RenameAt(int folder, const char* from, const char* to) override {
+    return Contained([&] { return installed->RenameAt(folder, from, to); });
+  }
+  int UnlinkAt(int folder, const char* path) override {
+    return Contained([&] { return installed->UnlinkAt(folder, path); });
+  }
+  int ListAt(int folder, std::vector<std::string>& names) override {
+    return Contained([&] { return installed->ListAt(folder, names); });
+  }
+  ssize_t Read(int descriptor, void* buffer, std::size_t count) override {
+    return Contained([&] { return installed->Read(descriptor, buffer, count); });
+  }
+  ssize_t Write(int descriptor, const void* buffer, std::size_t count) override {
+    return Contained([&] { return installed->Write(descriptor, buffer, count); });
+  }
+  ssize_t Pread(int descriptor, void* buffer, std::size_t count, off_t offset) override {
+    return Contained([&] { return installed->Pread(descriptor, buffer, count, offset); });
+  }
+  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) override {
+    return Contained([&] { return installed->Pwrite(descriptor, buffer, count, offset); });
+  }
+  int Ftruncate(int descriptor, off_t length) override {
+    return Contained([&] { return installed->Ftruncate(descriptor, length); });
+  }
+  int Fsync(int descriptor) override {
+    return Contained([&] { return installed->Fsync(descriptor); });
+  }
+  int Close(int descriptor) override {
+    return Contained([&] { return installed->Close(descriptor); });
+  }
+  int Fstat(int descriptor, struct stat* status) override {
+    return Contained([&] { return installed->Fstat(descriptor, status); });
+  }
+  int Fchmod(int descriptor, mode_t mode) override {
+    return Contained([&] { return installed->Fchmod(descriptor, mode); });
+  }
+  int Fchown(int descriptor, uid_t owner, gid_t group) override {
+    return Contained([&] { return installed->Fchown(descriptor, owner, group); });
+  }
+  int Fcntl(int descriptor, int command, int argument) override {
+    return Contained([&] { return installed->Fcntl(descriptor, command, argument); });
+  }
+};
+
+ContainedFileSystem contained;
+
 }  // namespace
 
 FileSystem::~FileSystem() = default;
@@ -109,11 +184,14 @@ int FileSystem::Fcntl(int descriptor, int command, int argument) {
 }
 
 FileSystem& CurrentFileSystem() noexcept {
-  return installed ? *installed : realSystem;
+  return installed ? static_cast<FileSystem&>(contained) : realSystem;
 }
 
 FileSystem* InstallFileSystem(FileSystem* system) noexcept {
   FileSystem* previous = installed;
-  installed = system;
+  // The contained one stands for what is installed already; installing it changes nothing.
+  if (system != &contained) {
+    installed = system;
+  }
   return previous;
 }

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/HostCode.h"
+
 namespace {
 
 HelpPresenter* installed = nullptr;
@@ -18,13 +20,16 @@ HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept {
 
 BOOL WinHelpA(HWND /*window*/, LPCSTR file, UINT command, DWORD_PTR data) {
   const std::string_view path = file ? file : "";
-  if (installed) {
-    installed->Open(path, command, data);
-  } else {
+  if (!installed) {
     StderrHelpPresenter fallback;
     fallback.Open(path, command, data);
+    return TRUE;
   }
-  return TRUE;
+  // A presenter that throws started no help: FALSE, as the engine answers then.
+  return CallHostCode(FALSE, [&] {
+    installed->Open(path, command, data);
+    return TRUE;
+  });
 }
 
 void HelpRecorder::Open(std::string_view file, UINT command, DWORD_PTR data) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "base/HostCode.h"
+
 namespace {
 
 MessagePresenter* installed = nullptr;
@@ -19,7 +21,8 @@ MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) noexcept {
 int AfxMessageBox(LPCSTR text, UINT style, UINT help) {
   const std::string_view message = text ? text : "";
   if (installed) {
-    return installed->Present(message, style, help);
+    // A presenter that throws showed no box: 0, as the framework answers then.
+    return CallHostCode(0, [&] { return installed->Present(message, style, help); });
   }
   StderrPresenter fallback;
   return fallback.Present(message, style, help);

@@ -1,5 +1,7 @@
 #include "gesnpx/platform/window/Dialog.h"
 
+#include "base/HostCode.h"
+
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/window/DataExchange.h"
@@ -42,7 +44,8 @@ INT_PTR CDialog::DoModal() {
     return -1;
   }
   DialogDispatcher dispatcher(*this);
-  const HWND window = backend->CreateDialogWindow(*dialog, dispatcher);
+  const HWND window =
+      CallHostCode(HWND{}, [&] { return backend->CreateDialogWindow(*dialog, dispatcher); });
   if (!window) {
     return -1;
   }
@@ -61,7 +64,7 @@ INT_PTR CDialog::DoModal() {
     }
   }
   if (!ended_) {
-    backend->RunModalLoop(window);
+    CallHostCode([&] { backend->RunModalLoop(window); });  // a loop that throws is over
   }
   return result_;
 }
@@ -75,9 +78,9 @@ void CDialog::Close() noexcept {
   bound_.clear();
   temporary_.clear();
   Unbind();
-  backend->DestroyDialogWindow(window);
+  CallHostCode([&] { backend->DestroyDialogWindow(window); });
   if (WindowObserver* observer = CurrentWindowObserver()) {
-    observer->DialogClosed(static_cast<long>(result_));
+    CallHostCode([&] { observer->DialogClosed(static_cast<long>(result_)); });
   }
 }
 
@@ -119,7 +122,7 @@ void CDialog::EndDialog(int result) {
   }
   ended_ = true;
   result_ = result;
-  Backend()->EndModalLoop(GetSafeHwnd());
+  CallHostCode([&] { Backend()->EndModalLoop(GetSafeHwnd()); });
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {

@@ -1,5 +1,7 @@
 #include "gesnpx/platform/window/WindowObserver.h"
 
+#include "base/HostCode.h"
+
 namespace {
 
 WindowObserver* installed = nullptr;
@@ -40,6 +42,7 @@ DialogState ReadDialogState(WindowBackend& backend, HWND window) {
 
 void ReportDialogState(WindowBackend& backend, HWND window) {
   if (installed) {
-    installed->StateReported(ReadDialogState(backend, window));
+    DialogState state = ReadDialogState(backend, window);
+    CallHostCode([&] { installed->StateReported(state); });
   }
 }

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "base/HostCode.h"
+
 #include "gesnpx/platform/controls/ComboBox.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 
@@ -115,6 +117,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MoveFocus(WindowBackend& backend, HWND window, UINT control) {
   backend.SetFocus(window, control);
   if (WindowObserver* observer = CurrentWindowObserver()) {
-    observer->FocusMoved(control);
+    CallHostCode([&] { observer->FocusMoved(control); });
   }
 }

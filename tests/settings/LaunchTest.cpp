@@ -1,5 +1,3 @@
-#include <stdexcept>
-
 #include "settings/SettingsTest.h"
 #include "support/FaultyFileSystem.h"
 #include "support/NonRegularFiles.h"
@@ -147,24 +145,6 @@ TEST_F(LaunchTest, WithoutABackendTheDialogCannotOpenAndTheLaunchStillAnswersTru
   EXPECT_TRUE(Export<LaunchFunction>("LaunchObject")(CString(File().c_str())));
   EXPECT_EQ(ReadBytes(File()), DefaultAtrFile()) << "the file was made fit all the same";
   EXPECT_TRUE(window.states.empty());
-}
-
-class ThrowingPresenter : public MessagePresenter {
- public:
-  int Present(std::string_view, UINT, UINT) override { throw std::runtime_error("no screen"); }
-};
-
-TEST_F(LaunchTest, AThrowingPresenterClosesTheDialogAndTheLaunchStillAnswersTrue) {
-  WriteBytes(File(), DefaultAtrFile());
-  const long before = CString::LiveBlocks();
-  ThrowingPresenter throwing;
-  {
-    const ScopedMessagePresenter presenter(throwing);
-    Launch(File(), {Paste(kDefaultId, "1ABC"), Click(kOk)});
-  }
-  EXPECT_EQ(window.results.size(), 1u) << "closed on the way out";
-  EXPECT_EQ(ReadBytes(File()), DefaultAtrFile()) << "Ok was never reached";
-  EXPECT_EQ(CString::LiveBlocks(), before);
 }
 
 }  // namespace

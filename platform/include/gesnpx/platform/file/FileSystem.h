@@ -49,7 +49,8 @@ class GESNPX_API FileSystem {
 };
 
 // The instance every file operation goes through: the real system unless a test installed
-// another one.
+// another one. A call of an installed one that throws answers -1 with errno EIO, as a call
+// that failed.
 GESNPX_API FileSystem& CurrentFileSystem() noexcept;
 
 // Installs a file system (nullptr: the real one) and returns the one it replaces.
