@@ -1,11 +1,14 @@
-#include "gesnpx/identity.h"
+#include "module/Identity.h"
+
 #include "gesnpx/exports.h"
+#include "gesnpx/identity.h"
 #include "module/ExportBoundary.h"
-#include "module/StaticTexts.h"
+#include "texts/StaticTexts.h"
 
 std::uint8_t Plc_Mfg_Code = gesnpx::kMfgCode;
 std::uint8_t Plc_Model_Code = gesnpx::kModelCode;
 std::uint8_t Plc_Protocol_code = gesnpx::kProtocolCode;
+CString Plc_Name;  // built at attach with the other texts
 
 namespace {
 
@@ -39,4 +42,8 @@ void PlcDetails(PlcDetailsRecord* details) noexcept {
       Fill(*details);
     }
   });
+}
+
+AtrIdentity ThisDriver() noexcept {
+  return {Plc_Mfg_Code, Plc_Model_Code};
 }

@@ -1,9 +1,9 @@
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
+#include "module/BuildTexts.h"
 #include "module/ExportBoundary.h"
 #include "module/ModuleState.h"
-#include "module/StaticTexts.h"
 #include "resources/SettingsTemplate.h"
 
 namespace {

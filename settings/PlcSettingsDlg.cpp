@@ -6,10 +6,10 @@
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/system/CurrentDirectory.h"
-#include "module/StaticTexts.h"
 #include "resources/ControlIds.h"
 #include "resources/SettingsTemplate.h"
 #include "settings/SettingsMessages.h"
+#include "texts/StaticTexts.h"
 
 namespace {
 

@@ -1,17 +1,9 @@
-#include "module/StaticTexts.h"
+#include "module/BuildTexts.h"
 
 #include <array>
 
 #include "gesnpx/exports.h"
-
-CString mfgName;
-CString modelName;
-CString protocolName;
-CString revisionSuffix;
-CString Plc_Name;
-CString shortName;
-CString helpFileName;
-CString versionLabel;
+#include "texts/StaticTexts.h"
 
 namespace {
 

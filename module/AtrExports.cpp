@@ -1,8 +1,10 @@
+// The attributes file entry points; the file work is the attributes subsystem's.
 #include "attributes/AtrFileCheck.h"
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/file/CFile.h"
 #include "module/ExportBoundary.h"
+#include "module/Identity.h"
 
 bool IsAtrFileExist(CString path) noexcept {
   return AtBoundary(false, [&] {
@@ -12,9 +14,8 @@ bool IsAtrFileExist(CString path) noexcept {
 }
 
 bool IsAtrFileMatchingWithPLCDll(CString path) noexcept {
-  return AtBoundary(false, [&] {
-    return FindAtrFile(path, {Plc_Mfg_Code, Plc_Model_Code}) == AtrFileFound::kThisDriver;
-  });
+  return AtBoundary(false,
+                    [&] { return FindAtrFile(path, ThisDriver()) == AtrFileFound::kThisDriver; });
 }
 
 bool CreateAtrFileWithDefaultAttributes(CString path) noexcept {

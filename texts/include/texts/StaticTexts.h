@@ -2,8 +2,8 @@
 
 #include "gesnpx/platform/string/CString.h"
 
-// Module-wide texts. Each starts out empty and is built when the module attaches, in a fixed
-// order; they are released in the reverse order when it detaches.
+// Module-wide texts. Each starts out empty; the module frame builds them when the module
+// attaches, in a fixed order, and releases them in the reverse order when it detaches.
 extern CString mfgName;
 extern CString modelName;
 extern CString protocolName;
@@ -12,6 +12,3 @@ extern CString shortName;
 extern CString helpFileName;
 extern CString versionLabel;
 // Plc_Name, the fifth, is exported (gesnpx/exports.h).
-
-void BuildStaticTexts();
-void ReleaseStaticTexts() noexcept;

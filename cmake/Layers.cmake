@@ -1,0 +1,25 @@
+# The module's layers run one way: platform and helper library, the static texts, the
+# subsystems, the frame on top. Each library below is listed with the folders whose headers it
+# sees, as its links give them (the include folder of each, named by the folder). The test
+# "layers" fails when a link lets a library see any other, so that a new dependency between
+# layers is made here, on purpose, or not at all.
+set(GESNPX_LAYERS
+  "module_texts: texts platform"
+  "address_codec: address include korrin platform"
+  "attributes_file: attributes include korrin platform"
+  "dialog_resources: resources include platform"
+  "settings_dialog: settings attributes include korrin platform resources texts"
+  "module_frame: module address attributes include korrin platform resources settings texts")
+
+set(layers_seen "")
+foreach(layer IN LISTS GESNPX_LAYERS)
+  string(REGEX REPLACE ":.*" "" target "${layer}")
+  string(APPEND layers_seen
+         "${layer} | $<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>\n")
+endforeach()
+file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${layers_seen}")
+
+add_test(NAME layers
+         COMMAND ${CMAKE_COMMAND} -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt
+                 -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
+set_tests_properties(layers PROPERTIES LABELS unit)
