@@ -128,7 +128,6 @@ TEST(SettingsCommandTest, AMalformedActionIsAUsageErrorBeforeAnythingRuns) {
       {"dump:1", "'dump' takes nothing after it"},
       {"type:7006:\xE2\x82\xAC",
        "the character U+20AC has no byte in Latin-1, the character set of the attributes file"},
-      {"type:7006:\xFF", "the text is not UTF-8"},
   };
   ScratchFolder folder;
   const std::string path = folder.Path("untouched.atr");
@@ -141,6 +140,74 @@ TEST(SettingsCommandTest, AMalformedActionIsAUsageErrorBeforeAnythingRuns) {
               "plchost: --do '" + std::string(test.action) + "': " + test.reason + "\n");
     EXPECT_TRUE(ReadBytes(path).empty()) << "no file made";
   }
+}
+
+struct Utf8Case {
+  const char* text;   // the bytes after paste:7005:
+  const char* shown;  // the action as the error line names it
+  const char* reason;
+};
+
+TEST(SettingsCommandTest, ATextThatIsNotUtf8IsAUsageErrorAndTheFileKeepsItsBytes) {
+  const Utf8Case cases[] = {
+      {"AB\xC0\x80"
+       "CD",
+       "AB\\xc0\\x80"
+       "CD",
+       "the text is not UTF-8: an overlong form at byte 3"},
+      {"\xC1\x81", "\\xc1\\x81", "the text is not UTF-8: an overlong form at byte 1"},
+      {"A\xE0\x80\xAF", "A\\xe0\\x80\\xaf", "the text is not UTF-8: an overlong form at byte 2"},
+      {"\xF0\x82\x82\xAC", "\\xf0\\x82\\x82\\xac",
+       "the text is not UTF-8: an overlong form at byte 1"},
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80", "the text is not UTF-8: a surrogate at byte 1"},
+      {"\xED\xBF\xBF", "\\xed\\xbf\\xbf", "the text is not UTF-8: a surrogate at byte 1"},
+      {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80",
+       "the text is not UTF-8: a code point past U+10FFFF at byte 1"},
+      {"\xF7\xBF\xBF\xBF", "\\xf7\\xbf\\xbf\\xbf",
+       "the text is not UTF-8: a code point past U+10FFFF at byte 1"},
+      {"AB\xC3", "AB\\xc3", "the text is not UTF-8: a sequence cut short at byte 3"},
+      {"\xE2\x82"
+       "A",
+       "\\xe2\\x82"
+       "A",
+       "the text is not UTF-8: a sequence cut short at byte 1"},
+      {"\xF0\x9F\x98", "\\xf0\\x9f\\x98", "the text is not UTF-8: a sequence cut short at byte 1"},
+      {"A\x80", "A\\x80", "the text is not UTF-8: a continuation byte with no lead byte at byte 2"},
+      {"\xFF", "\\xff", "the text is not UTF-8: a byte UTF-8 never uses at byte 1"},
+      {"\xF8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80",
+       "the text is not UTF-8: a byte UTF-8 never uses at byte 1"},
+      // UTF-8 at the edges of the ranges refused above, but past Latin-1.
+      {"\xEE\x80\x80", "\xEE\x80\x80",
+       "the character U+E000 has no byte in Latin-1, the character set of the attributes file"},
+      {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF",
+       "the character U+10FFFF has no byte in Latin-1, the character set of the attributes file"},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("kept.atr");
+  const Bytes before = AtrFileWithIds(3);
+  WriteBytes(path, before);
+  for (const Utf8Case& test : cases) {
+    SCOPED_TRACE(test.shown);
+    const CommandResult run =
+        Settings(path + " --do 'paste:7005:" + test.text + "' --do click:7014");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "plchost: --do 'paste:7005:" + std::string(test.shown) + "': " + test.reason + "\n");
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+}
+
+TEST(SettingsCommandTest, TheLatin1CharactersOfUtf8ReachTheFileAsTheirBytes) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const CommandResult run =
+      Settings(path + " --do 'paste:7005:A\xC2\x80\xC3\xBF\x7F' --do click:7014");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const Bytes file = ReadBytes(path);
+  ASSERT_EQ(file.size(), DefaultAtrFile().size());
+  EXPECT_EQ(Bytes(file.begin() + 34, file.begin() + 42),
+            (Bytes{'A', 0x80, 0xFF, 0x7F, 0, 0, 0, 0}));
 }
 
 }  // namespace
