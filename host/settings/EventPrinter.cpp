@@ -1,15 +1,22 @@
 #include "settings/EventPrinter.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
 #include <sstream>
+#include <vector>
 
 #include "JsonText.h"
 #include "MessageDetail.h"
+#include "Sha256.h"
 
 namespace {
 
@@ -58,14 +65,58 @@ std::string ControlLine(const ControlState& control) {
   return line.str();
 }
 
-std::string Hex(const std::string& bytes) {
+std::string Hex(std::span<const std::uint8_t> bytes) {
   std::string hex;
-  for (const char byte : bytes) {
-    std::array<char, 3> digits{};
-    std::snprintf(digits.data(), digits.size(), "%02x", static_cast<unsigned char>(byte));
-    hex += digits.data();
+  for (const std::uint8_t byte : bytes) {
+    hex += "0123456789abcdef"[byte >> 4];
+    hex += "0123456789abcdef"[byte & 0xF];
   }
   return hex;
+}
+
+// What the file event tells of the file at a path: files of any size take a few blocks of
+// memory, the digest standing for everything after the first bytes.
+struct FileSummary {
+  bool exists = false;
+  std::uint64_t size = 0;
+  std::optional<std::string> sha256;  // nothing when the file cannot be read
+  std::vector<std::uint8_t> head;     // its first bytes, at most kShownBytes
+};
+
+constexpr std::size_t kShownBytes = 4096;
+
+FileSummary Summarize(const std::string& path) {
+  FileSummary summary;
+  struct stat status {};
+  summary.exists = !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (!summary.exists) {
+    return summary;
+  }
+  summary.size = static_cast<std::uint64_t>(status.st_size);
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    return summary;
+  }
+  Sha256 digest;
+  std::vector<std::uint8_t> block(std::size_t{1} << 16);
+  std::uint64_t read = 0;
+  ssize_t count = 0;
+  while ((count = ::read(descriptor, block.data(), block.size())) > 0 ||
+         (count < 0 && errno == EINTR)) {
+    const std::span<const std::uint8_t> bytes(block.data(), count < 0 ? 0 : count);
+    digest.Add(bytes);
+    const std::size_t shown = std::min(bytes.size(), kShownBytes - summary.head.size());
+    summary.head.insert(summary.head.end(), bytes.begin(), bytes.begin() + shown);
+    read += bytes.size();
+  }
+  ::close(descriptor);
+  if (count == 0) {
+    summary.size = read;  // what was read, should the file have changed since
+    summary.sha256 = digest.HexDigest();
+  } else {
+    summary.head.clear();
+  }
+  return summary;
 }
 
 }  // namespace
@@ -115,15 +166,21 @@ void EventPrinter::Launched(bool result) {
 }
 
 void EventPrinter::FileAfter(const std::string& path) {
-  struct stat status {};
-  std::string bytes;
-  const bool exists =
-      !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-  if (exists) {
-    std::ifstream file(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  const FileSummary file = Summarize(path);
+  const bool cut = file.head.size() < file.size;
+  std::string readable = "file     none";
+  if (file.exists) {
+    readable = "file     " + std::to_string(file.size) + " bytes  " +
+               (file.sha256 ? "sha256 " + *file.sha256 + "  " + Hex(file.head) : "unreadable");
+    if (file.sha256 && cut) {
+      readable += " (the first " + std::to_string(kShownBytes) + " bytes)";
+    }
   }
-  Print({{"event", "file"}, {"exists", exists}, {"size", bytes.size()}, {"hex", Hex(bytes)}},
-        exists ? "file     " + std::to_string(bytes.size()) + " bytes  " + Hex(bytes)
-               : std::string("file     none"));
+  Print({{"event", "file"},
+         {"exists", file.exists},
+         {"size", file.size},
+         {"sha256", file.sha256 ? Json(*file.sha256) : Json(nullptr)},
+         {"hex", Hex(file.head)},
+         {"cut", cut}},
+        readable);
 }

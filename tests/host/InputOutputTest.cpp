@@ -50,8 +50,6 @@ TEST(InputOutputTest, AFailureToReadOrWriteExitsWithTwoAndOneLine) {
   }
 }
 
-}  // namespace
-
 // Standard input is read a block at a time: input that never ends, or a line that does not,
 // stops at the first line refused, within a fraction of the memory it would take whole.
 struct EndlessInput {
@@ -105,3 +103,5 @@ TEST(InputOutputTest, ALineOfTheLongestLengthIsTakenAndOneByteMoreStopsTheRunThe
   EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1)
       << "the run stops at the line refused";
 }
+
+}  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +12,7 @@
 #include "support/AtrFiles.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
+#include "support/UnprivilegedScope.h"
 
 namespace {
 
@@ -35,6 +40,13 @@ std::string Hex(const Bytes& bytes) {
     hex += kDigits[byte & 0xF];
   }
   return hex;
+}
+
+// The digest as coreutils computes it.
+std::string Sha256Sum(const std::string& path) {
+  const CommandResult run = RunCommand("sha256sum '" + path + "'");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  return run.output.substr(0, 64);
 }
 
 TEST(SettingsCommandTest, PrintsEveryEventInTheOrderItHappens) {
@@ -74,8 +86,12 @@ TEST(SettingsCommandTest, PrintsEveryEventInTheOrderItHappens) {
   expected[51] = 1;
   const Bytes record{1, 'c', 'a', 'f', 0xE9, 0, 0, 0, 0};
   expected.insert(expected.end(), record.begin(), record.end());
-  EXPECT_EQ(events[7],
-            (Json{{"event", "file"}, {"exists", true}, {"size", 61}, {"hex", Hex(expected)}}));
+  EXPECT_EQ(events[7], (Json{{"event", "file"},
+                             {"exists", true},
+                             {"size", 61},
+                             {"sha256", Sha256Sum(path)},
+                             {"hex", Hex(expected)},
+                             {"cut", false}}));
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
@@ -208,6 +224,81 @@ TEST(SettingsCommandTest, TheLatin1CharactersOfUtf8ReachTheFileAsTheirBytes) {
   ASSERT_EQ(file.size(), DefaultAtrFile().size());
   EXPECT_EQ(Bytes(file.begin() + 34, file.begin() + 42),
             (Bytes{'A', 0x80, 0xFF, 0x7F, 0, 0, 0, 0}));
+}
+
+// A file of this driver's first bytes that the dialog does not take over, so that Cancel leaves
+// it as it was: size bytes in all.
+Bytes DamagedAtrFile(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t index = 0; index < size; ++index) {
+    bytes[index] = static_cast<std::uint8_t>(index * 131 + index / 256);
+  }
+  bytes[0] = 0x02;
+  bytes[1] = 0x04;
+  return bytes;
+}
+
+TEST(SettingsCommandTest, TheFileEventGivesTheSizeTheDigestAndAtMostTheFirst4KiB) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("damaged.atr");
+  for (const std::size_t size : {2, 55, 56, 64, 4096, 4097, 100003}) {
+    SCOPED_TRACE(size);
+    const Bytes content = DamagedAtrFile(size);
+    WriteBytes(path, content);
+    const CommandResult run = Settings(path + " --json --do key:Escape");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(ReadBytes(path), content) << "the file is left as it was";
+    const Bytes head(content.begin(), content.begin() + std::min<std::size_t>(size, 4096));
+    EXPECT_EQ(Events(run.output).back(), (Json{{"event", "file"},
+                                               {"exists", true},
+                                               {"size", size},
+                                               {"sha256", Sha256Sum(path)},
+                                               {"hex", Hex(head)},
+                                               {"cut", size > 4096}}));
+  }
+}
+
+TEST(SettingsCommandTest, TheReadableFileLineMarksAHexThatIsCut) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("damaged.atr");
+  const Bytes content = DamagedAtrFile(5000);
+  WriteBytes(path, content);
+  const CommandResult run = Settings(path + " --do key:Escape");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.output.ends_with("\nfile     5000 bytes  sha256 " + Sha256Sum(path) + "  " +
+                                   Hex(Bytes(content.begin(), content.begin() + 4096)) +
+                                   " (the first 4096 bytes)\n"))
+      << run.output.substr(run.output.rfind("\nfile"));
+}
+
+TEST(SettingsCommandTest, AFileThatCannotBeReadShowsItsSizeAndNoBytes) {
+  std::optional<ScratchFolder> folder;
+  std::string path;
+  {
+    const UnprivilegedScope user;  // the folder and the file are the unprivileged user's
+    folder.emplace();
+    path = folder->Path("unreadable.atr");
+    WriteBytes(path, AtrFileWithIds(2));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+  }
+  // The shell would give plchost back the real user's ids, so the user is set for it.
+  const std::string user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const CommandResult json =
+      RunCommand(user + PlchostPath() + " settings " + path + " --json --do key:Escape");
+  const CommandResult readable =
+      RunCommand(user + PlchostPath() + " settings " + path + " --do key:Escape");
+  const auto size = std::filesystem::file_size(path);
+  ASSERT_EQ(json.status, 0) << json.errors;
+  EXPECT_EQ(Events(json.output).back(), (Json{{"event", "file"},
+                                              {"exists", true},
+                                              {"size", size},
+                                              {"sha256", nullptr},
+                                              {"hex", ""},
+                                              {"cut", true}}));
+  EXPECT_TRUE(
+      readable.output.ends_with("\nfile     " + std::to_string(size) + " bytes  unreadable\n"))
+      << readable.output;
 }
 
 }  // namespace
