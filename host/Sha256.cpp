@@ -4,6 +4,7 @@
 #include <cstring>
 
 #if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -110,7 +111,9 @@ __attribute__((target("sha,sse4.1"))) void CompressWithShaExtensions(
 
 Sha256::Compression Fastest() {
 #if defined(__x86_64__) || defined(__i386__)
-  if (__builtin_cpu_supports("sha") && __builtin_cpu_supports("sse4.1")) {
+  unsigned eax = 0, ebx = 0, ecx = 0, edx = 0;
+  const bool sse41 = __get_cpuid(1, &eax, &ebx, &ecx, &edx) && (ecx & bit_SSE4_1);
+  if (sse41 && __get_cpuid_count(7, 0, &eax, &ebx, &ecx, &edx) && (ebx & bit_SHA)) {
     return &CompressWithShaExtensions;
   }
 #endif
