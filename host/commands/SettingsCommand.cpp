@@ -77,7 +77,7 @@ int RunSettings(const HostOptions& options, const SettingsArguments& arguments) 
   const auto launch = RequireFunction<LaunchFunction>(
       *module, arguments.tolv ? "LaunchObjectTolvText" : "LaunchObject");
 
-  EventPrinter printer(std::cout, arguments.json);
+  EventPrinter printer(arguments.json);
   bool result = false;
   if (arguments.backend == "qt") {
     const auto run = LaunchOnQt(std::move(*script), arguments.screenshots, printer,

@@ -15,12 +15,10 @@
 #include <vector>
 
 #include "JsonText.h"
-#include "MessageDetail.h"
+#include "MessageOutput.h"
 #include "Sha256.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string KindName(ControlKind kind) {
   constexpr std::array<const char*, 4> kNames{"button", "edit", "static", "list"};
@@ -31,22 +29,27 @@ bool HasText(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::Static;
 }
 
-Json ControlJson(const ControlState& control) {
-  Json json = Json::object();
+void WriteControl(JsonWriter& json, const ControlState& control) {
+  json.BeginObject();
   if (HasText(control.kind)) {
-    json["text"] = JsonText(control.text);
+    json.Key("text");
+    json.Latin1(control.text);
   }
   if (control.kind == ControlKind::ComboBox) {
-    Json items = Json::array();
+    json.Key("items");
+    json.BeginArray();
     for (const std::string& item : control.items) {
-      items.push_back(JsonText(item));
+      json.Latin1(item);
     }
-    json["items"] = std::move(items);
-    json["selection"] = control.selection;
+    json.EndArray();
+    json.Key("selection");
+    json.SignedNumber(control.selection);
   }
-  json["enabled"] = control.enabled;
-  json["visible"] = control.visible;
-  return json;
+  json.Key("enabled");
+  json.Bool(control.enabled);
+  json.Key("visible");
+  json.Bool(control.visible);
+  json.EndObject();
 }
 
 std::string ControlLine(const ControlState& control) {
@@ -121,13 +124,25 @@ FileSummary Summarize(const std::string& path) {
 
 }  // namespace
 
-void EventPrinter::Print(const Json& event, const std::string& readable) {
-  out_ << (json_ ? event.dump() : readable) << '\n';
+template <typename WriteMembers>
+void EventPrinter::Print(std::string_view event, WriteMembers write, std::string_view readable) {
+  if (json_) {
+    writer_.BeginObject();
+    writer_.Key("event");
+    writer_.String(event);
+    write(writer_);
+    writer_.EndObject();
+  } else {
+    out_.Append(readable);
+  }
+  out_.EndLine();
+  out_.Flush();
 }
 
 int EventPrinter::Present(std::string_view text, UINT style, UINT help) {
-  Print({{"event", "message"}, {"text", JsonText(text)}, {"style", style}, {"help", help}},
-        "message  " + JsonText(text) + MessageDetail(style, help));
+  Print(
+      "message", [&](JsonWriter& json) { WriteMessageMembers(json, text, style, help); },
+      "message  " + JsonText(text) + std::string(MessageDetail(style, help).View()));
   return IDOK;
 }
 
@@ -135,34 +150,68 @@ void EventPrinter::Open(std::string_view file, UINT command, DWORD_PTR data) {
   std::array<char, 48> detail{};
   std::snprintf(detail.data(), detail.size(), " (command %u, context 0x%lx)", command,
                 static_cast<unsigned long>(data));
-  Print({{"event", "help"}, {"file", JsonText(file)}, {"command", command}, {"context", data}},
-        "help     " + JsonText(file) + detail.data());
+  Print(
+      "help",
+      [&](JsonWriter& json) {
+        json.Key("file");
+        json.Latin1(file);
+        json.Key("command");
+        json.Number(command);
+        json.Key("context");
+        json.Number(data);
+      },
+      "help     " + JsonText(file) + detail.data());
 }
 
 void EventPrinter::StateReported(const DialogState& state) {
-  Json controls = Json::object();
   std::string readable = "state    focus " + (state.focus ? std::to_string(state.focus) : "none");
   for (const ControlState& control : state.controls) {
-    controls[std::to_string(control.id)] = ControlJson(control);
     readable.append("\n").append(ControlLine(control));
   }
-  Print({{"event", "state"},
-         {"focus", state.focus ? Json(state.focus) : Json(nullptr)},
-         {"controls", std::move(controls)}},
-        readable);
+  Print(
+      "state",
+      [&](JsonWriter& json) {
+        json.Key("focus");
+        state.focus ? json.Number(state.focus) : json.Null();
+        json.Key("controls");
+        json.BeginObject();
+        for (const ControlState& control : state.controls) {
+          json.Key(std::to_string(control.id));
+          WriteControl(json, control);
+        }
+        json.EndObject();
+      },
+      readable);
 }
 
 void EventPrinter::FocusMoved(UINT control) {
-  Print({{"event", "focus"}, {"control", control}}, "focus    " + std::to_string(control));
+  Print(
+      "focus",
+      [&](JsonWriter& json) {
+        json.Key("control");
+        json.Number(control);
+      },
+      "focus    " + std::to_string(control));
 }
 
 void EventPrinter::DialogClosed(long result) {
-  Print({{"event", "closed"}, {"result", result}}, "closed   " + std::to_string(result));
+  Print(
+      "closed",
+      [&](JsonWriter& json) {
+        json.Key("result");
+        json.SignedNumber(result);
+      },
+      "closed   " + std::to_string(result));
 }
 
 void EventPrinter::Launched(bool result) {
-  Print({{"event", "launch"}, {"result", result}},
-        std::string("launch   ") + (result ? "true" : "false"));
+  Print(
+      "launch",
+      [&](JsonWriter& json) {
+        json.Key("result");
+        json.Bool(result);
+      },
+      std::string("launch   ") + (result ? "true" : "false"));
 }
 
 void EventPrinter::FileAfter(const std::string& path) {
@@ -176,11 +225,19 @@ void EventPrinter::FileAfter(const std::string& path) {
       readable += " (the first " + std::to_string(kShownBytes) + " bytes)";
     }
   }
-  Print({{"event", "file"},
-         {"exists", file.exists},
-         {"size", file.size},
-         {"sha256", file.sha256 ? Json(*file.sha256) : Json(nullptr)},
-         {"hex", Hex(file.head)},
-         {"cut", cut}},
-        readable);
+  Print(
+      "file",
+      [&](JsonWriter& json) {
+        json.Key("exists");
+        json.Bool(file.exists);
+        json.Key("size");
+        json.Number(file.size);
+        json.Key("sha256");
+        file.sha256 ? json.String(*file.sha256) : json.Null();
+        json.Key("hex");
+        json.String(Hex(file.head));
+        json.Key("cut");
+        json.Bool(cut);
+      },
+      readable);
 }
