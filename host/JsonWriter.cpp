@@ -3,26 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <memory>
 
 #include "JsonText.h"
 
 namespace {
 
-// Where the serializer writes: straight into the output's buffer.
-class OutputAdapter final : public nlohmann::detail::output_adapter_protocol<char> {
- public:
-  explicit OutputAdapter(StandardOutput& out) : out_(out) {}
-  void write_character(char character) override { out_.Append(character); }
-  void write_characters(const char* text, std::size_t length) override {
-    out_.Append(std::string_view(text, length));
-  }
-
- private:
-  StandardOutput& out_;
-};
-
-// What the serializer writes unchanged: printable ASCII but the quote and the backslash.
+// What dump() writes unchanged: printable ASCII but the quote and the backslash.
 bool NeedsNoEscape(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char character) {
     return character >= 0x20 && character < 0x7F && character != '"' && character != '\\';
@@ -30,9 +16,6 @@ bool NeedsNoEscape(std::string_view text) {
 }
 
 }  // namespace
-
-JsonWriter::JsonWriter(StandardOutput& out)
-    : out_(out), serializer_(std::make_shared<OutputAdapter>(out), ' ') {}
 
 void JsonWriter::Key(std::string_view name) {
   Separate();
@@ -48,7 +31,7 @@ void JsonWriter::String(std::string_view utf8) {
     return;
   }
   text_.get_ref<std::string&>().assign(utf8);
-  Escaped();
+  Spelled(text_.dump());
 }
 
 void JsonWriter::Latin1(std::string_view text) {
@@ -59,11 +42,17 @@ void JsonWriter::Latin1(std::string_view text) {
   std::string& utf8 = text_.get_ref<std::string&>();
   utf8.clear();
   AppendJsonText(utf8, text);
-  Escaped();
+  Spelled(text_.dump());
 }
 
-void JsonWriter::Number(std::uint32_t number) {
-  std::array<char, 10> digits{};
+void JsonWriter::Number(std::uint64_t number) {
+  std::array<char, 20> digits{};
+  const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
+  Spelled(std::string_view(digits.data(), end));
+}
+
+void JsonWriter::SignedNumber(std::int64_t number) {
+  std::array<char, 20> digits{};
   const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
   Spelled(std::string_view(digits.data(), end));
 }
@@ -94,8 +83,8 @@ void JsonWriter::Close(char bracket) {
   afterValue_ = --depth_ > 0;
 }
 
-void JsonWriter::Escaped() {
-  Separate();
-  serializer_.dump(text_, false, false, 0);
-  afterValue_ = depth_ > 0;
+void PrintJsonLine(const JsonWriter::Json& document) {
+  StandardOutput out;
+  JsonWriter(out).Document(document);
+  out.EndLine();
 }

@@ -8,33 +8,35 @@
 
 #include "StandardOutput.h"
 
-// JSON written value by value onto the output, with no document built. A string that needs
-// escaping goes through the serializer behind nlohmann::json::dump, so it reads byte for byte
-// as dump() writes it; what has one spelling the writer writes itself: brackets, commas, keys,
-// numbers, true, false, null, and strings that the serializer would copy unchanged, the most
-// common by far. Values outside any bracket stand alone, one document after another, as in
-// JSON lines.
+// Every JSON text plchost prints, written value by value onto the output with no document
+// built. What has one spelling the writer writes itself: brackets, commas, keys, numbers,
+// true, false, null, and strings that need no escaping, the most common by far; a string that
+// needs escaping, and a whole document where a command has one, goes through
+// nlohmann::json::dump, so that every text reads byte for byte as dump() writes it. Values
+// outside any bracket stand alone, one document after another, as in JSON lines.
 class JsonWriter {
  public:
-  explicit JsonWriter(StandardOutput& out);
+  using Json = nlohmann::ordered_json;
+
+  explicit JsonWriter(StandardOutput& out) : out_(out) {}
 
   void BeginObject() { Open('{'); }
   void EndObject() { Close('}'); }
   void BeginArray() { Open('['); }
   void EndArray() { Close(']'); }
-  // A key that needs no escaping: plain letters.
+  // A key that needs no escaping: plain letters and digits.
   void Key(std::string_view name);
 
   void String(std::string_view utf8);
   // An 8-bit text: each character becomes the Unicode character of the same number.
   void Latin1(std::string_view text);
-  void Number(std::uint32_t number);
+  void Number(std::uint64_t number);
+  void SignedNumber(std::int64_t number);
   void Bool(bool value) { Spelled(value ? "true" : "false"); }
   void Null() { Spelled("null"); }
+  void Document(const Json& document) { Spelled(document.dump()); }
 
  private:
-  using Json = nlohmann::ordered_json;
-
   void Separate() {
     if (afterValue_) {
       out_.Append(',');
@@ -44,11 +46,12 @@ class JsonWriter {
   void Open(char bracket);
   void Close(char bracket);
   void Spelled(std::string_view json);
-  void Escaped();  // text_
 
   StandardOutput& out_;
-  nlohmann::detail::serializer<Json> serializer_;
   Json text_ = "";  // every string that needs escaping; keeps its room from one to the next
   int depth_ = 0;   // brackets open
   bool afterValue_ = false;
 };
+
+// A whole document on a line of its own on standard output.
+void PrintJsonLine(const JsonWriter::Json& document);

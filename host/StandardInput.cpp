@@ -3,42 +3,71 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
-#include <string>
 
 namespace {
 
 constexpr std::size_t kReadBlock = std::size_t{1} << 16;
 
-std::vector<char> ReadAll(std::string_view command) {
-  std::vector<char> bytes;
-  for (std::size_t read = kReadBlock; read == kReadBlock;) {
-    const std::size_t size = bytes.size();
-    bytes.resize(size + kReadBlock);
-    read = std::fread(bytes.data() + size, 1, kReadBlock, stdin);
-    bytes.resize(size + read);
-  }
-  if (std::ferror(stdin)) {
-    throw std::runtime_error(std::string(command) + ": cannot read standard input");
-  }
-  return bytes;
-}
-
 }  // namespace
 
-InputLines::InputLines(std::string_view command) : bytes_(ReadAll(command)) {
-  if (!bytes_.empty() && bytes_.back() != '\n') {
-    bytes_.push_back('\n');  // the last line, like every other, ends in one
+// Room for a block after the longest line with its CR LF, and for the NUL after a last line
+// that has no line end.
+InputLines::InputLines(std::string_view command)
+    : command_(command), buffer_(kReadBlock + kLongestLine + 3) {}
+
+void InputLines::Refuse(std::string_view reason) const {
+  throw std::runtime_error(command_ + ": line " + std::to_string(number_) + ": " +
+                           std::string(reason));
+}
+
+bool InputLines::ReadMore() {
+  if (ended_) {
+    return false;
   }
-  for (char* start = bytes_.data(); start != bytes_.data() + bytes_.size();) {
-    char* const newline =
-        static_cast<char*>(std::memchr(start, '\n', bytes_.data() + bytes_.size() - start));
-    if (std::memchr(start, '\0', newline - start)) {
-      throw std::runtime_error(std::string(command) + ": line " +
-                               std::to_string(lines_.size() + 1) + ": holds a NUL byte");
+  std::memmove(buffer_.data(), buffer_.data() + start_, end_ - start_);
+  end_ -= start_;
+  start_ = 0;
+  const std::size_t read = std::fread(buffer_.data() + end_, 1, buffer_.size() - 1 - end_, stdin);
+  end_ += read;
+  if (read == 0) {
+    if (std::ferror(stdin)) {
+      throw std::runtime_error(command_ + ": cannot read standard input");
     }
-    char* const end = newline != start && newline[-1] == '\r' ? newline - 1 : newline;
-    *end = '\0';
-    lines_.emplace_back(start, end - start);
-    start = newline + 1;
+    ended_ = true;
   }
+  return read > 0;
+}
+
+std::optional<std::string_view> InputLines::Next() {
+  char* const buffer = buffer_.data();
+  std::size_t searched = start_;
+  char* newline = nullptr;
+  while (!(newline = static_cast<char*>(std::memchr(buffer + searched, '\n', end_ - searched)))) {
+    if (end_ - start_ > kLongestLine + 1) {
+      break;  // too long, whatever follows
+    }
+    searched = end_ - start_;
+    if (!ReadMore()) {
+      break;
+    }
+  }
+  if (!newline && start_ == end_) {
+    return std::nullopt;
+  }
+  ++number_;
+  char* const begin = buffer + start_;
+  char* const lineEnd = newline ? newline : buffer + end_;
+  std::size_t length = static_cast<std::size_t>(lineEnd - begin);
+  if (std::memchr(begin, '\0', std::min(length, kLongestLine + 1))) {
+    Refuse("holds a NUL byte");
+  }
+  if (length > 0 && begin[length - 1] == '\r') {
+    --length;
+  }
+  if (length > kLongestLine) {
+    Refuse("is longer than " + std::to_string(kLongestLine) + " bytes");
+  }
+  begin[length] = '\0';
+  start_ = newline ? static_cast<std::size_t>(newline - buffer) + 1 : end_;
+  return std::string_view(begin, length);
 }

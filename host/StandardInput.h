@@ -1,22 +1,38 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
-// The lines of standard input, read at once, one text per line; a line may end in CR LF. Each
-// line is followed by a NUL byte in the buffer, so that its data() is the C string a module
-// takes.
+// The lines of standard input, one at a time, read in blocks so that memory stays the same
+// whatever the input; a line may end in CR LF. A line is followed by a NUL byte in the buffer,
+// so that its data() is the C string a module takes, until the next line is asked for.
 class InputLines {
  public:
-  // Throws, naming the command, when the input cannot be read or a line holds a NUL byte,
-  // which would cut the text short on its way to the module.
+  // The longest line taken, without its line end; address texts and records are far shorter.
+  static constexpr std::size_t kLongestLine = 4096;
+
   explicit InputLines(std::string_view command);
   InputLines(const InputLines&) = delete;
   InputLines& operator=(const InputLines&) = delete;
 
-  const std::vector<std::string_view>& Lines() const noexcept { return lines_; }
+  // The next line, or nothing at the end of the input. Throws, naming the command and the
+  // line's number, when the input cannot be read, or the line is longer than kLongestLine or
+  // holds a NUL byte, which would cut the text short on its way to the module.
+  std::optional<std::string_view> Next();
+  // The number of the line Next gave last, from 1.
+  std::size_t Number() const noexcept { return number_; }
 
  private:
-  std::vector<char> bytes_;
-  std::vector<std::string_view> lines_;
+  [[noreturn]] void Refuse(std::string_view reason) const;
+  bool ReadMore();  // false at the end of the input
+
+  std::string command_;
+  std::vector<char> buffer_;
+  std::size_t start_ = 0;  // the first byte not yet given as a line
+  std::size_t end_ = 0;    // the end of the bytes read
+  std::size_t number_ = 0;
+  bool ended_ = false;
 };

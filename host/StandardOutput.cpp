@@ -35,6 +35,11 @@ void StandardOutput::EndLine() {
   }
 }
 
+void StandardOutput::Flush() {
+  Write(ended_);
+  std::fflush(stdout);
+}
+
 // A line longer than the buffer: room for it, keeping what it holds.
 void StandardOutput::Grow(std::size_t more) {
   const std::size_t size = Size();

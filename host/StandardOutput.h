@@ -28,6 +28,8 @@ class StandardOutput {
 
   // Ends the current line; writes the buffer once it holds a block.
   void EndLine();
+  // Writes every line ended so far, for output that someone watches as it comes.
+  void Flush();
 
  private:
   void Grow(std::size_t more);

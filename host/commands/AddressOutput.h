@@ -11,13 +11,14 @@
 #include <vector>
 
 #include "JsonWriter.h"
+#include "MessageOutput.h"
 #include "StandardOutput.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/records.h"
 
-inline void AppendNumber(StandardOutput& out, std::uint32_t number, int base = 10) {
+inline void AppendNumber(StandardOutput& out, std::uint32_t number) {
   std::array<char, 10> digits{};
-  const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number, base);
+  const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
   out.Append(std::string_view(digits.data(), end));
 }
 
@@ -49,8 +50,7 @@ inline void WriteCompiled(JsonWriter& json, const CompiledAddress& compiled) {
   json.EndArray();
 }
 
-// The messages as they follow a readable line: "  message: TEXT (style 0x30, help 0)", the
-// detail of MessageDetail written straight into the output.
+// The messages as they follow a readable line: "  message: TEXT (style 0x30, help 0)".
 inline void AppendReadableMessages(StandardOutput& out, const std::vector<ShownMessage>& messages,
                                    std::string_view label) {
   for (const ShownMessage& message : messages) {
@@ -58,26 +58,6 @@ inline void AppendReadableMessages(StandardOutput& out, const std::vector<ShownM
     out.Append(label);
     out.Append(": ");
     out.Append(message.text);
-    out.Append(message.style < 0x10 ? " (style 0x0" : " (style 0x");
-    AppendNumber(out, message.style, 16);
-    out.Append(", help ");
-    AppendNumber(out, message.help);
-    out.Append(')');
+    out.Append(MessageDetail(message.style, message.help).View());
   }
-}
-
-// The messages in JSON: [{"text":…,"style":…,"help":…}, …].
-inline void WriteMessages(JsonWriter& json, const std::vector<ShownMessage>& messages) {
-  json.BeginArray();
-  for (const ShownMessage& message : messages) {
-    json.BeginObject();
-    json.Key("text");
-    json.String(message.text);
-    json.Key("style");
-    json.Number(message.style);
-    json.Key("help");
-    json.Number(message.help);
-    json.EndObject();
-  }
-  json.EndArray();
 }

@@ -11,8 +11,8 @@
 #include <nlohmann/json.hpp>
 
 #include "JsonText.h"
-#include "MessageDetail.h"
-#include "MessagesJson.h"
+#include "JsonWriter.h"
+#include "MessageOutput.h"
 #include "ModuleSession.h"
 #include "commands/Commands.h"
 #include "gesnpx/atr_format.h"
@@ -54,12 +54,20 @@ int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
     result = create(CString(arguments.file.c_str()));
   }
   if (arguments.json) {
-    std::cout << Json{{"result", result}, {"messages", MessagesJson(recorder.Messages())}}.dump()
-              << '\n';
+    StandardOutput out;
+    JsonWriter json(out);
+    json.BeginObject();
+    json.Key("result");
+    json.Bool(result);
+    json.Key("messages");
+    WriteMessages(json, recorder.Messages());
+    json.EndObject();
+    out.EndLine();
   } else {
     PrintLine("result", result ? "true" : "false");
     for (const ShownMessage& message : recorder.Messages()) {
-      PrintLine("message", message.text + MessageDetail(message.style, message.help));
+      PrintLine("message",
+                message.text + std::string(MessageDetail(message.style, message.help).View()));
     }
   }
   return ExitFor(result);
@@ -75,7 +83,7 @@ int RunCheck(const HostOptions& options, const AtrArguments& arguments) {
   const bool matches =
       RequireFunction<AtrFileFunction>(*module, "IsAtrFileMatchingWithPLCDll")(path);
   if (arguments.json) {
-    std::cout << Json{{"exists", exists}, {"matches", matches}}.dump() << '\n';
+    PrintJsonLine(Json{{"exists", exists}, {"matches", matches}});
   } else {
     PrintLine("exists", exists ? "true" : "false");
     PrintLine("matches", matches ? "true" : "false");
@@ -193,7 +201,7 @@ int RunShow(const HostOptions&, const AtrArguments& arguments) {
     return kExitFalse;
   }
   if (arguments.json) {
-    std::cout << decoded->dump() << '\n';
+    PrintJsonLine(*decoded);
   } else {
     PrintDecoded(*decoded);
   }

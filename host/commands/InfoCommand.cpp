@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "JsonText.h"
+#include "JsonWriter.h"
 #include "ModuleSession.h"
 #include "commands/Commands.h"
 #include "gesnpx/exports.h"
@@ -73,7 +74,7 @@ int RunInfo(const HostOptions& options, bool json) {
       {"details", DetailsJson(details)},
   };
   if (json) {
-    std::cout << info.dump() << '\n';
+    PrintJsonLine(info);
   } else {
     PrintReadable(info);
   }

@@ -78,33 +78,6 @@ void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
   }
 }
 
-// The records to rebuild, from the arguments or else from each line of standard input; prints
-// the usage error and gives nothing when one does not parse.
-std::optional<std::vector<RebuildInput>> Inputs(const RebuildArguments& arguments) {
-  if (!arguments.numbers.empty()) {
-    const std::optional<RebuildInput> input =
-        Parse({arguments.numbers.begin(), arguments.numbers.end()});
-    if (!input) {
-      std::cerr << "plchost: rebuild: " << kUsage << '\n';
-      return std::nullopt;
-    }
-    return std::vector{*input};
-  }
-  const InputLines lines("rebuild");
-  std::vector<RebuildInput> inputs;
-  std::vector<std::string_view> words;
-  for (const std::string_view line : lines.Lines()) {
-    SplitWords(line, words);
-    const std::optional<RebuildInput> input = Parse(words);
-    if (!input) {
-      std::cerr << "plchost: rebuild: line " << inputs.size() + 1 << ": " << kUsage << '\n';
-      return std::nullopt;
-    }
-    inputs.push_back(*input);
-  }
-  return inputs;
-}
-
 void WriteJson(JsonWriter& json, const RebuildInput& input, bool result, std::string_view text,
                const std::vector<ShownMessage>& messages) {
   json.BeginObject();
@@ -136,38 +109,74 @@ void AppendReadable(StandardOutput& out, const RebuildInput& input, bool result,
   AppendReadableMessages(out, messages, "message");
 }
 
+// Rebuilds each record and prints what came of it, one line each.
+class Rebuilder {
+ public:
+  Rebuilder(const LoadedModule& module, const RebuildArguments& arguments)
+      : json_(arguments.json),
+        rebuild_(RequireFunction<ReBuildAddressFunction>(
+            module, arguments.silent ? "ReBuildAddressWithOutMsg" : "ReBuildAddress")),
+        presenter_(recorder_),
+        writer_(output_) {}
+
+  void Rebuild(RebuildInput input) {
+    AddressRecord record{};
+    record.compiled = &input.compiled;
+    record.bitAccess = input.bitAccess;
+    std::array<char, kAddressTextSize> text{};
+    recorder_.Clear();
+    const bool result = rebuild_(&record, text.data(), 0);
+    allRebuilt_ = allRebuilt_ && result;
+    if (json_) {
+      WriteJson(writer_, input, result, text.data(), recorder_.Messages());
+    } else {
+      AppendReadable(output_, input, result, text.data(), recorder_.Messages());
+    }
+    output_.EndLine();
+  }
+
+  int Status() const { return allRebuilt_ ? kExitTrue : kExitFalse; }
+
+ private:
+  bool json_;
+  ReBuildAddressFunction rebuild_;
+  MessageRecorder recorder_;
+  ScopedMessagePresenter presenter_;
+  StandardOutput output_;
+  JsonWriter writer_;
+  bool allRebuilt_ = true;
+};
+
 int RunRebuild(const HostOptions& options, const RebuildArguments& arguments) {
-  std::optional<std::vector<RebuildInput>> inputs = Inputs(arguments);
-  if (!inputs) {
-    return kExitUsage;
+  std::optional<RebuildInput> given;
+  if (!arguments.numbers.empty()) {
+    given = Parse({arguments.numbers.begin(), arguments.numbers.end()});
+    if (!given) {
+      std::cerr << "plchost: rebuild: " << kUsage << '\n';
+      return kExitUsage;
+    }
   }
   std::optional<LoadedModule> module = OpenModule(options.modulePath);
   if (!module) {
     return kExitUsage;
   }
-  const auto rebuild = RequireFunction<ReBuildAddressFunction>(
-      *module, arguments.silent ? "ReBuildAddressWithOutMsg" : "ReBuildAddress");
-  MessageRecorder recorder;
-  ScopedMessagePresenter presenter(recorder);
-  StandardOutput output;
-  JsonWriter json(output);
-  bool allRebuilt = true;
-  for (RebuildInput& input : *inputs) {
-    AddressRecord record{};
-    record.compiled = &input.compiled;
-    record.bitAccess = input.bitAccess;
-    std::array<char, kAddressTextSize> out{};
-    recorder.Clear();
-    const bool result = rebuild(&record, out.data(), 0);
-    allRebuilt = allRebuilt && result;
-    if (arguments.json) {
-      WriteJson(json, input, result, out.data(), recorder.Messages());
-    } else {
-      AppendReadable(output, input, result, out.data(), recorder.Messages());
-    }
-    output.EndLine();
+  Rebuilder rebuilder(*module, arguments);
+  if (given) {
+    rebuilder.Rebuild(*given);
+    return rebuilder.Status();
   }
-  return allRebuilt ? kExitTrue : kExitFalse;
+  InputLines lines("rebuild");
+  std::vector<std::string_view> words;
+  while (const std::optional<std::string_view> line = lines.Next()) {
+    SplitWords(*line, words);
+    const std::optional<RebuildInput> input = Parse(words);
+    if (!input) {
+      std::cerr << "plchost: rebuild: line " << lines.Number() << ": " << kUsage << '\n';
+      return kExitUsage;
+    }
+    rebuilder.Rebuild(*input);
+  }
+  return rebuilder.Status();
 }
 
 }  // namespace

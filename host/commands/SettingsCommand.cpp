@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ModuleSession.h"
+#include "Utf8.h"
 #include "commands/Commands.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/identity.h"
@@ -56,7 +57,7 @@ std::optional<std::vector<UserAction>> ParseScript(const std::vector<std::string
   for (const std::string& text : actions) {
     auto parsed = ParseUserAction(text, *dialog);
     if (const auto* error = std::get_if<ActionError>(&parsed)) {
-      std::cerr << "plchost: --do '" << text << "': " << error->reason << '\n';
+      std::cerr << "plchost: --do '" << PrintableUtf8(text) << "': " << error->reason << '\n';
       return std::nullopt;
     }
     script.push_back(std::get<UserAction>(std::move(parsed)));
@@ -76,7 +77,7 @@ int RunSettings(const HostOptions& options, const SettingsArguments& arguments) 
   const auto launch = RequireFunction<LaunchFunction>(
       *module, arguments.tolv ? "LaunchObjectTolvText" : "LaunchObject");
 
-  EventPrinter printer(std::cout, arguments.json);
+  EventPrinter printer(arguments.json);
   bool result = false;
   if (arguments.backend == "qt") {
     const auto run = LaunchOnQt(std::move(*script), arguments.screenshots, printer,

@@ -142,14 +142,15 @@ void AppendReadable(StandardOutput& out, const Outcome& outcome) {
   AppendReadableMessages(out, outcome.rebuildMessages.Messages(), "rebuild message");
 }
 
-int ValidateEach(const LoadedModule& module, const ValidateArguments& arguments,
-                 const std::vector<std::string_view>& texts) {
+// Validates each text that next gives until it gives nothing.
+template <typename NextText>
+int ValidateEach(const LoadedModule& module, const ValidateArguments& arguments, NextText next) {
   Validator validator(module, arguments);
   StandardOutput output;
   JsonWriter json(output);
   bool allValid = true;
-  for (const std::string_view text : texts) {
-    const Outcome& outcome = validator.Validate(text);
+  while (const std::optional<std::string_view> text = next()) {
+    const Outcome& outcome = validator.Validate(*text);
     allValid = allValid && outcome.result;
     arguments.json ? WriteJson(json, outcome) : AppendReadable(output, outcome);
     output.EndLine();
@@ -163,10 +164,16 @@ int RunValidate(const HostOptions& options, const ValidateArguments& arguments) 
     return kExitUsage;
   }
   if (!arguments.texts.empty()) {
-    return ValidateEach(*module, arguments, {arguments.texts.begin(), arguments.texts.end()});
+    auto text = arguments.texts.begin();
+    return ValidateEach(*module, arguments, [&]() -> std::optional<std::string_view> {
+      if (text == arguments.texts.end()) {
+        return std::nullopt;
+      }
+      return *text++;
+    });
   }
-  const InputLines input("validate");
-  return ValidateEach(*module, arguments, input.Lines());
+  InputLines input("validate");
+  return ValidateEach(*module, arguments, [&input] { return input.Next(); });
 }
 
 }  // namespace

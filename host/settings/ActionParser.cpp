@@ -2,9 +2,8 @@
 
 #include <array>
 #include <charconv>
-#include <cstdio>
 
-#include "Utf8ToLatin1.h"
+#include "Utf8.h"
 
 namespace {
 
@@ -67,20 +66,6 @@ ActionError Wrong(std::string_view name, std::string_view reason) {
   return ActionError{std::move(text)};
 }
 
-std::variant<std::string, ActionError> Latin1Text(std::string_view utf8) {
-  auto converted = Utf8ToLatin1(utf8);
-  if (const auto* refused = std::get_if<NoLatin1Byte>(&converted)) {
-    if (refused->character == 0) {
-      return ActionError{"the text is not UTF-8"};
-    }
-    std::array<char, 16> code{};
-    std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned>(refused->character));
-    return ActionError{"the character " + std::string(code.data()) +
-                       " has no byte in Latin-1, the character set of the attributes file"};
-  }
-  return std::get<std::string>(std::move(converted));
-}
-
 }  // namespace
 
 std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
@@ -95,7 +80,7 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
     }
   }
   if (!verb) {
-    return ActionError{std::string("no such action '").append(name).append("'")};
+    return ActionError{"no such action '" + PrintableUtf8(name) + "'"};
   }
   UserAction action{verb->kind, 0, {}, 0, DialogKey::Enter};
   switch (verb->operand) {
@@ -145,9 +130,9 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
     }
     return action;
   }
-  auto latin1 = Latin1Text(rest);
-  if (auto* error = std::get_if<ActionError>(&latin1)) {
-    return std::move(*error);
+  auto latin1 = Utf8ToLatin1(rest);
+  if (auto* refused = std::get_if<NotLatin1>(&latin1)) {
+    return ActionError{std::move(refused->reason)};
   }
   action.text = std::get<std::string>(std::move(latin1));
   return action;

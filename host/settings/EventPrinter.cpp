@@ -1,19 +1,24 @@
 #include "settings/EventPrinter.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <optional>
+#include <span>
 #include <sstream>
+#include <vector>
 
 #include "JsonText.h"
-#include "MessageDetail.h"
+#include "MessageOutput.h"
+#include "Sha256.h"
 
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 std::string KindName(ControlKind kind) {
   constexpr std::array<const char*, 4> kNames{"button", "edit", "static", "list"};
@@ -24,22 +29,27 @@ bool HasText(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::Static;
 }
 
-Json ControlJson(const ControlState& control) {
-  Json json = Json::object();
+void WriteControl(JsonWriter& json, const ControlState& control) {
+  json.BeginObject();
   if (HasText(control.kind)) {
-    json["text"] = JsonText(control.text);
+    json.Key("text");
+    json.Latin1(control.text);
   }
   if (control.kind == ControlKind::ComboBox) {
-    Json items = Json::array();
+    json.Key("items");
+    json.BeginArray();
     for (const std::string& item : control.items) {
-      items.push_back(JsonText(item));
+      json.Latin1(item);
     }
-    json["items"] = std::move(items);
-    json["selection"] = control.selection;
+    json.EndArray();
+    json.Key("selection");
+    json.SignedNumber(control.selection);
   }
-  json["enabled"] = control.enabled;
-  json["visible"] = control.visible;
-  return json;
+  json.Key("enabled");
+  json.Bool(control.enabled);
+  json.Key("visible");
+  json.Bool(control.visible);
+  json.EndObject();
 }
 
 std::string ControlLine(const ControlState& control) {
@@ -58,25 +68,81 @@ std::string ControlLine(const ControlState& control) {
   return line.str();
 }
 
-std::string Hex(const std::string& bytes) {
+std::string Hex(std::span<const std::uint8_t> bytes) {
   std::string hex;
-  for (const char byte : bytes) {
-    std::array<char, 3> digits{};
-    std::snprintf(digits.data(), digits.size(), "%02x", static_cast<unsigned char>(byte));
-    hex += digits.data();
+  for (const std::uint8_t byte : bytes) {
+    hex += "0123456789abcdef"[byte >> 4];
+    hex += "0123456789abcdef"[byte & 0xF];
   }
   return hex;
 }
 
+// What the file event tells of the file at a path: files of any size take a few blocks of
+// memory, the digest standing for everything after the first bytes.
+struct FileSummary {
+  bool exists = false;
+  std::uint64_t size = 0;
+  std::optional<std::string> sha256;  // nothing when the file cannot be read
+  std::vector<std::uint8_t> head;     // its first bytes, at most kShownBytes
+};
+
+constexpr std::size_t kShownBytes = 4096;
+
+FileSummary Summarize(const std::string& path) {
+  FileSummary summary;
+  struct stat status {};
+  summary.exists = !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (!summary.exists) {
+    return summary;
+  }
+  summary.size = static_cast<std::uint64_t>(status.st_size);
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (descriptor < 0) {
+    return summary;
+  }
+  Sha256 digest;
+  std::vector<std::uint8_t> block(std::size_t{1} << 16);
+  std::uint64_t read = 0;
+  ssize_t count = 0;
+  while ((count = ::read(descriptor, block.data(), block.size())) > 0 ||
+         (count < 0 && errno == EINTR)) {
+    const std::span<const std::uint8_t> bytes(block.data(), count < 0 ? 0 : count);
+    digest.Add(bytes);
+    const std::size_t shown = std::min(bytes.size(), kShownBytes - summary.head.size());
+    summary.head.insert(summary.head.end(), bytes.begin(), bytes.begin() + shown);
+    read += bytes.size();
+  }
+  ::close(descriptor);
+  if (count == 0) {
+    summary.size = read;  // what was read, should the file have changed since
+    summary.sha256 = digest.HexDigest();
+  } else {
+    summary.head.clear();
+  }
+  return summary;
+}
+
 }  // namespace
 
-void EventPrinter::Print(const Json& event, const std::string& readable) {
-  out_ << (json_ ? event.dump() : readable) << '\n';
+template <typename WriteMembers>
+void EventPrinter::Print(std::string_view event, WriteMembers write, std::string_view readable) {
+  if (json_) {
+    writer_.BeginObject();
+    writer_.Key("event");
+    writer_.String(event);
+    write(writer_);
+    writer_.EndObject();
+  } else {
+    out_.Append(readable);
+  }
+  out_.EndLine();
+  out_.Flush();
 }
 
 int EventPrinter::Present(std::string_view text, UINT style, UINT help) {
-  Print({{"event", "message"}, {"text", JsonText(text)}, {"style", style}, {"help", help}},
-        "message  " + JsonText(text) + MessageDetail(style, help));
+  Print(
+      "message", [&](JsonWriter& json) { WriteMessageMembers(json, text, style, help); },
+      "message  " + JsonText(text) + std::string(MessageDetail(style, help).View()));
   return IDOK;
 }
 
@@ -84,46 +150,94 @@ void EventPrinter::Open(std::string_view file, UINT command, DWORD_PTR data) {
   std::array<char, 48> detail{};
   std::snprintf(detail.data(), detail.size(), " (command %u, context 0x%lx)", command,
                 static_cast<unsigned long>(data));
-  Print({{"event", "help"}, {"file", JsonText(file)}, {"command", command}, {"context", data}},
-        "help     " + JsonText(file) + detail.data());
+  Print(
+      "help",
+      [&](JsonWriter& json) {
+        json.Key("file");
+        json.Latin1(file);
+        json.Key("command");
+        json.Number(command);
+        json.Key("context");
+        json.Number(data);
+      },
+      "help     " + JsonText(file) + detail.data());
 }
 
 void EventPrinter::StateReported(const DialogState& state) {
-  Json controls = Json::object();
   std::string readable = "state    focus " + (state.focus ? std::to_string(state.focus) : "none");
   for (const ControlState& control : state.controls) {
-    controls[std::to_string(control.id)] = ControlJson(control);
     readable.append("\n").append(ControlLine(control));
   }
-  Print({{"event", "state"},
-         {"focus", state.focus ? Json(state.focus) : Json(nullptr)},
-         {"controls", std::move(controls)}},
-        readable);
+  Print(
+      "state",
+      [&](JsonWriter& json) {
+        json.Key("focus");
+        state.focus ? json.Number(state.focus) : json.Null();
+        json.Key("controls");
+        json.BeginObject();
+        for (const ControlState& control : state.controls) {
+          json.Key(std::to_string(control.id));
+          WriteControl(json, control);
+        }
+        json.EndObject();
+      },
+      readable);
 }
 
 void EventPrinter::FocusMoved(UINT control) {
-  Print({{"event", "focus"}, {"control", control}}, "focus    " + std::to_string(control));
+  Print(
+      "focus",
+      [&](JsonWriter& json) {
+        json.Key("control");
+        json.Number(control);
+      },
+      "focus    " + std::to_string(control));
 }
 
 void EventPrinter::DialogClosed(long result) {
-  Print({{"event", "closed"}, {"result", result}}, "closed   " + std::to_string(result));
+  Print(
+      "closed",
+      [&](JsonWriter& json) {
+        json.Key("result");
+        json.SignedNumber(result);
+      },
+      "closed   " + std::to_string(result));
 }
 
 void EventPrinter::Launched(bool result) {
-  Print({{"event", "launch"}, {"result", result}},
-        std::string("launch   ") + (result ? "true" : "false"));
+  Print(
+      "launch",
+      [&](JsonWriter& json) {
+        json.Key("result");
+        json.Bool(result);
+      },
+      std::string("launch   ") + (result ? "true" : "false"));
 }
 
 void EventPrinter::FileAfter(const std::string& path) {
-  struct stat status {};
-  std::string bytes;
-  const bool exists =
-      !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-  if (exists) {
-    std::ifstream file(path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  const FileSummary file = Summarize(path);
+  const bool cut = file.head.size() < file.size;
+  std::string readable = "file     none";
+  if (file.exists) {
+    readable = "file     " + std::to_string(file.size) + " bytes  " +
+               (file.sha256 ? "sha256 " + *file.sha256 + "  " + Hex(file.head) : "unreadable");
+    if (file.sha256 && cut) {
+      readable += " (the first " + std::to_string(kShownBytes) + " bytes)";
+    }
   }
-  Print({{"event", "file"}, {"exists", exists}, {"size", bytes.size()}, {"hex", Hex(bytes)}},
-        exists ? "file     " + std::to_string(bytes.size()) + " bytes  " + Hex(bytes)
-               : std::string("file     none"));
+  Print(
+      "file",
+      [&](JsonWriter& json) {
+        json.Key("exists");
+        json.Bool(file.exists);
+        json.Key("size");
+        json.Number(file.size);
+        json.Key("sha256");
+        file.sha256 ? json.String(*file.sha256) : json.Null();
+        json.Key("hex");
+        json.String(Hex(file.head));
+        json.Key("cut");
+        json.Bool(cut);
+      },
+      readable);
 }

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <ostream>
 #include <string>
-#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "JsonWriter.h"
+#include "StandardOutput.h"
 
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/messages/MessageBox.h"
@@ -16,7 +14,7 @@
 // observer of the run; every message box is answered with OK.
 class EventPrinter : public MessagePresenter, public HelpPresenter, public WindowObserver {
  public:
-  EventPrinter(std::ostream& out, bool json) : out_(out), json_(json) {}
+  explicit EventPrinter(bool json) : json_(json), writer_(out_) {}
 
   int Present(std::string_view text, UINT style, UINT help) override;
   void Open(std::string_view file, UINT command, DWORD_PTR data) override;
@@ -29,8 +27,12 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   void FileAfter(const std::string& path);
 
  private:
-  void Print(const nlohmann::ordered_json& event, const std::string& readable);
+  // Prints the event: its JSON object, which write gives the members of after "event", or
+  // the readable line; each event is on standard output before the dialog goes on.
+  template <typename WriteMembers>
+  void Print(std::string_view event, WriteMembers write, std::string_view readable);
 
-  std::ostream& out_;
   bool json_;
+  StandardOutput out_;
+  JsonWriter writer_;
 };

@@ -59,6 +59,7 @@ struct BadInput {
   const char* arguments;
   const char* input;
   const char* error;
+  const char* output = "";  // the records before the line refused, rebuilt as they came
   friend void PrintTo(const BadInput& bad, std::ostream* out) {
     *out << '"' << bad.arguments << "\" \"" << bad.input << '"';
   }
@@ -70,7 +71,7 @@ TEST_P(RebuildUsageTest, RefusesAnythingButFiveBytesAndABitAccess) {
   const CommandResult run =
       RunCommand(PlchostPath() + " rebuild " + GetParam().arguments, GetParam().input);
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.output, GetParam().output);
   EXPECT_EQ(run.errors, GetParam().error);
 }
 
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "plchost: rebuild: expected five bytes (0 to 255) and an optional bitAccess\n"},
         BadInput{"", "255 9 0 0 0\n255 9 0 0 x\n",
                  "plchost: rebuild: line 2: expected five bytes (0 to 255) and an optional "
-                 "bitAccess\n"},
+                 "bitAccess\n",
+                 "255 9 0 0 0       bitAccess 1   true  '%R0001'\n"},
         BadInput{"", "255 9 0 0 0 1 1\n",
                  "plchost: rebuild: line 1: expected five bytes (0 to 255) and an optional "
                  "bitAccess\n"}));

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,6 +12,7 @@
 #include "support/AtrFiles.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
+#include "support/UnprivilegedScope.h"
 
 namespace {
 
@@ -35,6 +40,13 @@ std::string Hex(const Bytes& bytes) {
     hex += kDigits[byte & 0xF];
   }
   return hex;
+}
+
+// The digest as coreutils computes it.
+std::string Sha256Sum(const std::string& path) {
+  const CommandResult run = RunCommand("sha256sum '" + path + "'");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  return run.output.substr(0, 64);
 }
 
 TEST(SettingsCommandTest, PrintsEveryEventInTheOrderItHappens) {
@@ -74,8 +86,12 @@ TEST(SettingsCommandTest, PrintsEveryEventInTheOrderItHappens) {
   expected[51] = 1;
   const Bytes record{1, 'c', 'a', 'f', 0xE9, 0, 0, 0, 0};
   expected.insert(expected.end(), record.begin(), record.end());
-  EXPECT_EQ(events[7],
-            (Json{{"event", "file"}, {"exists", true}, {"size", 61}, {"hex", Hex(expected)}}));
+  EXPECT_EQ(events[7], (Json{{"event", "file"},
+                             {"exists", true},
+                             {"size", 61},
+                             {"sha256", Sha256Sum(path)},
+                             {"hex", Hex(expected)},
+                             {"cut", false}}));
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
@@ -128,7 +144,6 @@ TEST(SettingsCommandTest, AMalformedActionIsAUsageErrorBeforeAnythingRuns) {
       {"dump:1", "'dump' takes nothing after it"},
       {"type:7006:\xE2\x82\xAC",
        "the character U+20AC has no byte in Latin-1, the character set of the attributes file"},
-      {"type:7006:\xFF", "the text is not UTF-8"},
   };
   ScratchFolder folder;
   const std::string path = folder.Path("untouched.atr");
@@ -141,6 +156,149 @@ TEST(SettingsCommandTest, AMalformedActionIsAUsageErrorBeforeAnythingRuns) {
               "plchost: --do '" + std::string(test.action) + "': " + test.reason + "\n");
     EXPECT_TRUE(ReadBytes(path).empty()) << "no file made";
   }
+}
+
+struct Utf8Case {
+  const char* text;   // the bytes after paste:7005:
+  const char* shown;  // the action as the error line names it
+  const char* reason;
+};
+
+TEST(SettingsCommandTest, ATextThatIsNotUtf8IsAUsageErrorAndTheFileKeepsItsBytes) {
+  const Utf8Case cases[] = {
+      {"AB\xC0\x80"
+       "CD",
+       "AB\\xc0\\x80"
+       "CD",
+       "the text is not UTF-8: an overlong form at byte 3"},
+      {"\xC1\x81", "\\xc1\\x81", "the text is not UTF-8: an overlong form at byte 1"},
+      {"A\xE0\x80\xAF", "A\\xe0\\x80\\xaf", "the text is not UTF-8: an overlong form at byte 2"},
+      {"\xF0\x82\x82\xAC", "\\xf0\\x82\\x82\\xac",
+       "the text is not UTF-8: an overlong form at byte 1"},
+      {"\xED\xA0\x80", "\\xed\\xa0\\x80", "the text is not UTF-8: a surrogate at byte 1"},
+      {"\xED\xBF\xBF", "\\xed\\xbf\\xbf", "the text is not UTF-8: a surrogate at byte 1"},
+      {"\xF4\x90\x80\x80", "\\xf4\\x90\\x80\\x80",
+       "the text is not UTF-8: a code point past U+10FFFF at byte 1"},
+      {"\xF7\xBF\xBF\xBF", "\\xf7\\xbf\\xbf\\xbf",
+       "the text is not UTF-8: a code point past U+10FFFF at byte 1"},
+      {"AB\xC3", "AB\\xc3", "the text is not UTF-8: a sequence cut short at byte 3"},
+      {"\xE2\x82"
+       "A",
+       "\\xe2\\x82"
+       "A",
+       "the text is not UTF-8: a sequence cut short at byte 1"},
+      {"\xF0\x9F\x98", "\\xf0\\x9f\\x98", "the text is not UTF-8: a sequence cut short at byte 1"},
+      {"A\x80", "A\\x80", "the text is not UTF-8: a continuation byte with no lead byte at byte 2"},
+      {"\xFF", "\\xff", "the text is not UTF-8: a byte UTF-8 never uses at byte 1"},
+      {"\xF8\x88\x80\x80\x80", "\\xf8\\x88\\x80\\x80\\x80",
+       "the text is not UTF-8: a byte UTF-8 never uses at byte 1"},
+      // UTF-8 at the edges of the ranges refused above, but past Latin-1.
+      {"\xEE\x80\x80", "\xEE\x80\x80",
+       "the character U+E000 has no byte in Latin-1, the character set of the attributes file"},
+      {"\xF4\x8F\xBF\xBF", "\xF4\x8F\xBF\xBF",
+       "the character U+10FFFF has no byte in Latin-1, the character set of the attributes file"},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("kept.atr");
+  const Bytes before = AtrFileWithIds(3);
+  WriteBytes(path, before);
+  for (const Utf8Case& test : cases) {
+    SCOPED_TRACE(test.shown);
+    const CommandResult run =
+        Settings(path + " --do 'paste:7005:" + test.text + "' --do click:7014");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors,
+              "plchost: --do 'paste:7005:" + std::string(test.shown) + "': " + test.reason + "\n");
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+}
+
+TEST(SettingsCommandTest, TheLatin1CharactersOfUtf8ReachTheFileAsTheirBytes) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const CommandResult run =
+      Settings(path + " --do 'paste:7005:A\xC2\x80\xC3\xBF\x7F' --do click:7014");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  const Bytes file = ReadBytes(path);
+  ASSERT_EQ(file.size(), DefaultAtrFile().size());
+  EXPECT_EQ(Bytes(file.begin() + 34, file.begin() + 42),
+            (Bytes{'A', 0x80, 0xFF, 0x7F, 0, 0, 0, 0}));
+}
+
+// A file of this driver's first bytes that the dialog does not take over, so that Cancel leaves
+// it as it was: size bytes in all.
+Bytes DamagedAtrFile(std::size_t size) {
+  Bytes bytes(size);
+  for (std::size_t index = 0; index < size; ++index) {
+    bytes[index] = static_cast<std::uint8_t>(index * 131 + index / 256);
+  }
+  bytes[0] = 0x02;
+  bytes[1] = 0x04;
+  return bytes;
+}
+
+TEST(SettingsCommandTest, TheFileEventGivesTheSizeTheDigestAndAtMostTheFirst4KiB) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("damaged.atr");
+  for (const std::size_t size : {2, 55, 56, 64, 4096, 4097, 100003}) {
+    SCOPED_TRACE(size);
+    const Bytes content = DamagedAtrFile(size);
+    WriteBytes(path, content);
+    const CommandResult run = Settings(path + " --json --do key:Escape");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(ReadBytes(path), content) << "the file is left as it was";
+    const Bytes head(content.begin(), content.begin() + std::min<std::size_t>(size, 4096));
+    EXPECT_EQ(Events(run.output).back(), (Json{{"event", "file"},
+                                               {"exists", true},
+                                               {"size", size},
+                                               {"sha256", Sha256Sum(path)},
+                                               {"hex", Hex(head)},
+                                               {"cut", size > 4096}}));
+  }
+}
+
+TEST(SettingsCommandTest, TheReadableFileLineMarksAHexThatIsCut) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("damaged.atr");
+  const Bytes content = DamagedAtrFile(5000);
+  WriteBytes(path, content);
+  const CommandResult run = Settings(path + " --do key:Escape");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.output.ends_with("\nfile     5000 bytes  sha256 " + Sha256Sum(path) + "  " +
+                                   Hex(Bytes(content.begin(), content.begin() + 4096)) +
+                                   " (the first 4096 bytes)\n"))
+      << run.output.substr(run.output.rfind("\nfile"));
+}
+
+TEST(SettingsCommandTest, AFileThatCannotBeReadShowsItsSizeAndNoBytes) {
+  std::optional<ScratchFolder> folder;
+  std::string path;
+  {
+    const UnprivilegedScope user;  // the folder and the file are the unprivileged user's
+    folder.emplace();
+    path = folder->Path("unreadable.atr");
+    WriteBytes(path, AtrFileWithIds(2));
+    std::filesystem::permissions(path, std::filesystem::perms::owner_write);
+  }
+  // The shell would give plchost back the real user's ids, so the user is set for it.
+  const std::string user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const CommandResult json =
+      RunCommand(user + PlchostPath() + " settings " + path + " --json --do key:Escape");
+  const CommandResult readable =
+      RunCommand(user + PlchostPath() + " settings " + path + " --do key:Escape");
+  const auto size = std::filesystem::file_size(path);
+  ASSERT_EQ(json.status, 0) << json.errors;
+  EXPECT_EQ(Events(json.output).back(), (Json{{"event", "file"},
+                                              {"exists", true},
+                                              {"size", size},
+                                              {"sha256", nullptr},
+                                              {"hex", ""},
+                                              {"cut", true}}));
+  EXPECT_TRUE(
+      readable.output.ends_with("\nfile     " + std::to_string(size) + " bytes  unreadable\n"))
+      << readable.output;
 }
 
 }  // namespace
