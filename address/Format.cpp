@@ -87,7 +87,7 @@ AddressFailure Rebuild(const AddressRecord& record, TextWriter& text) {
   const bool bitType = IsBitType(type);
   const bool bitAccess = record.bitAccess != 0;
   const std::uint32_t number = NumberOf(*compiled);
-  if (!IsInRange(type, number, bitAccess)) {
+  if (!IsAddress(type, number, bitAccess)) {
     return AddressMessage::kInvalidAddress;
   }
   text.AppendNumber(static_cast<std::uint16_t>(number), kNumberDigits);

@@ -11,7 +11,6 @@ namespace {
 
 constexpr std::size_t kLongestRemainder = 12;
 constexpr std::size_t kLongestNumber = 6;
-constexpr std::uint16_t kBitsPerByte = 8;
 
 struct ParsedAddress {
   std::uint8_t id = kNoIdPrefix;
@@ -159,24 +158,13 @@ class AddressReader {
   char* scratch_;
 };
 
-// Word access to a bit type starts on a byte: the number is 1 more than a multiple of 8.
-AddressFailure CheckAccess(const ParsedAddress& address) {
-  if (IsBitType(address.type) && address.star && address.number % kBitsPerByte != 1) {
-    return AddressMessage::kInvalidAddress;
-  }
-  if (!IsInRange(address.type, address.number, address.BitAccess())) {
-    return AddressMessage::kInvalidAddress;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch) {
   ParsedAddress address;
   AddressFailure failure = AddressReader(korrin_, scratch).Read(text, address);
-  if (!failure) {
-    failure = CheckAccess(address);
+  if (!failure && !IsAddress(address.type, address.number, address.BitAccess())) {
+    failure = AddressMessage::kInvalidAddress;
   }
   if (failure) {
     return Reject(*failure);

@@ -1,9 +1,7 @@
 // Any five bytes and bitAccess (the input's sixth to ninth bytes, little-endian): the rebuild
 // stays inside its twelve bytes and shows one message exactly when it fails. A rebuilt text
 // validates to the same address, the bytes in their compiled form: the bit of a word type
-// and a bit number beyond the word are folded into the number. The one exception is word
-// access to a bit that does not start a byte, which no parse compiles and the rebuild does not
-// look for: its text is refused.
+// and a bit number beyond the word are folded into the number.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -52,10 +50,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   AddressRecord again{};
   const bool wordAccess = IsBitType(given.type) && bitAccess == 0;
-  if (wordAccess && NumberOf(given) % 8 != 1) {
-    Require(!Validate(again, text.Out()) && again.compiled == nullptr);
-    return 0;
-  }
   Require(Validate(again, text.Out()));
   Require(SameAddress(*again.compiled, Compiled(given)));
   Require(again.bitAccess == (IsBitType(given.type) && !wordAccess ? 1u : 0u));

@@ -106,6 +106,13 @@ constexpr std::array kRebuildCases{
     RebuildCase{{kNoId, 0, 255, 255, 1}, 1, "%I", kAddressMessage},
     RebuildCase{{kNoId, 0, 255, 255, 2}, 1, "%I", kAddressMessage},
     RebuildCase{{5, 4, 255, 240, 31}, 1, "5-%T", kAddressMessage},
+    RebuildCase{{kNoId, 0, 0, 0, 1}, 0, "%I", kAddressMessage},
+    RebuildCase{{3, 4, 0, 0, 7}, 0, "3-%T", kAddressMessage},
+    RebuildCase{{kNoId, 6, 0, 96, 15}, 0, "%SA", kAddressMessage},
+    RebuildCase{{kNoId, 6, 0, 96, 8}, 0, "%SA0105*", nullptr},
+    RebuildCase{{kNoId, 0, 0, 0, 200}, 0, "%I0201*", nullptr},
+    RebuildCase{{kNoId, 9, 0, 1, 1}, 0, "%R0002", nullptr},
+    RebuildCase{{kNoId, 0, 0, 0, 1}, 1, "%I0002", nullptr},
 };
 
 INSTANTIATE_TEST_SUITE_P(Records, RebuildTest, testing::ValuesIn(kRebuildCases));
@@ -120,7 +127,8 @@ TEST_F(AddressTest, ARecordWithoutACompiledAddressRebuildsToTheEmptyText) {
             (std::vector<ShownMessage>{{"Error T02_3:  Invalid Address", kMessageStyle, 0}}));
 }
 
-// Every malformed record, silently: the text stops where the first bad field would go.
+// Every malformed record, silently: the text stops where the first bad field would go. Word
+// access to a bit type must start on a byte, so only every eighth number rebuilds with it.
 TEST_F(AddressTest, EveryIdTypeAndNumberOutsideTheLimitsIsRefused) {
   for (unsigned id = 0; id < 255; ++id) {
     CompiledAddress compiled{static_cast<std::uint8_t>(id), 0, 0, 0, 0};
@@ -154,9 +162,10 @@ TEST_F(AddressTest, EveryIdTypeAndNumberOutsideTheLimitsIsRefused) {
                                  static_cast<std::uint8_t>(offset & 0xFF), 0};
         const AddressRecord record{&compiled, 1, bitAccess, 1, {}, {}};
         GuardedText out;
-        const bool inRange = offset + 1 <= limit;
-        ASSERT_EQ(rebuildSilently(&record, out.Out(), 0), inRange) << letters << offset;
-        if (!inRange) {
+        const bool onAByte = !documented.bitType || bitAccess != 0 || offset % 8 == 0;
+        const bool rebuilds = offset + 1 <= limit && onAByte;
+        ASSERT_EQ(rebuildSilently(&record, out.Out(), 0), rebuilds) << letters << offset;
+        if (!rebuilds) {
           ASSERT_EQ(out.Text(), letters) << offset;
         }
         ASSERT_TRUE(out.GuardsIntact()) << letters << offset;

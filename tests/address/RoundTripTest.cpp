@@ -103,4 +103,55 @@ TEST_F(RoundTripTest, EveryAddressRebuildsToItsCanonicalTextAndBack) {
   EXPECT_TRUE(messages.Messages().empty());
 }
 
+// The number a record names: a bit type counts its bit into it, a word type does not.
+unsigned NumberNamedBy(const AddressBytes& bytes) {
+  const bool bitType = bytes[1] < kDocumentedTypes.size() && kDocumentedTypes[bytes[1]].bitType;
+  return bytes[2] * 256 + bytes[3] + (bitType ? bytes[4] : 0) + 1;
+}
+
+// Whatever record a host hands over, a rebuild that answers true gives a text that validation
+// accepts and that names the record's own address: ID, type, number and, for a bit type, the
+// access. Every type (and one beyond them), offset, bit position and access; the IDs take
+// turns.
+TEST_F(AddressTest, EveryRecordThatRebuildsNamesItsOwnAddress) {
+  constexpr std::array<unsigned, 4> kIds{kNoId, 1, 9, 16};
+  int failures = 0;
+  long rebuilt = 0;
+  for (unsigned type = 0; type <= kDocumentedTypes.size(); ++type) {
+    const bool bitType = type < kDocumentedTypes.size() && kDocumentedTypes[type].bitType;
+    for (unsigned offset = 0; offset < 65536; ++offset) {
+      for (unsigned bit = 0; bit < 16; ++bit) {
+        for (const std::uint32_t bitAccess : {0u, 1u}) {
+          const AddressBytes bytes{kIds[(offset + bit) % kIds.size()], type, offset >> 8,
+                                   offset & 0xFF, bit};
+          CompiledAddress compiled{
+              static_cast<std::uint8_t>(bytes[0]), static_cast<std::uint8_t>(bytes[1]),
+              static_cast<std::uint8_t>(bytes[2]), static_cast<std::uint8_t>(bytes[3]),
+              static_cast<std::uint8_t>(bytes[4])};
+          const AddressRecord record{&compiled, 1, bitAccess, 1, {}, {}};
+          GuardedText out;
+          if (!rebuildSilently(&record, out.Out(), 0)) {
+            continue;
+          }
+          ++rebuilt;
+          HostAddressRecord again;
+          const bool named =
+              validateSilently(&again.record, out.Text().c_str(), 0, 0, false, false) &&
+              BytesOf(*again.record.compiled)[0] == bytes[0] &&
+              BytesOf(*again.record.compiled)[1] == bytes[1] &&
+              NumberNamedBy(BytesOf(*again.record.compiled)) == NumberNamedBy(bytes) &&
+              (!bitType || again.record.bitAccess == bitAccess);
+          if (!named && ++failures <= 10) {
+            ADD_FAILURE() << bytes[0] << ' ' << type << ' ' << bytes[2] << ' ' << bytes[3] << ' '
+                          << bit << " bitAccess " << bitAccess << " -> " << out.Text();
+          }
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0);
+  EXPECT_GT(rebuilt, 0);
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
 }  // namespace

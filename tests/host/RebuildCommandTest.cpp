@@ -46,6 +46,16 @@ TEST(RebuildCommandTest, AnOffsetAtTheTopIsOutOfRangeNotNumberTwo) {
             "\n");
 }
 
+// '%I0002*' would be word access that starts on no byte, which no validation accepts.
+TEST(RebuildCommandTest, WordAccessOfABitTypeOffAByteIsRefused) {
+  const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 255 0 0 0 1 0");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output,
+            R"({"compiled":[255,0,0,0,1],"bitAccess":0,"result":false,"text":"%I",)"
+            R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
+            "\n");
+}
+
 TEST(RebuildCommandTest, SilentShowsNothing) {
   const CommandResult run = RunCommand(PlchostPath() + " rebuild --json --silent 17 0 0 0 0");
   EXPECT_EQ(run.status, 1);

@@ -63,6 +63,21 @@ constexpr bool IsInRange(MEMORY_TYPE type, std::uint32_t number, bool bitAccess)
   return IsKnownType(type) && number >= 1 && number <= UpperLimit(type, bitAccess);
 }
 
+// Word access to a bit type starts on a byte: the number is 1 more than a multiple of 8.
+inline constexpr std::uint32_t kBitsPerByte = 8;
+
+constexpr bool StartsOnAByte(std::uint32_t number) {
+  return number % kBitsPerByte == 1;
+}
+
+// Whether number names an address of the type with that access: within the limits and, for
+// word access to a bit type, on a byte. The parse accepts exactly these, and the rebuild writes
+// only these.
+constexpr bool IsAddress(MEMORY_TYPE type, std::uint32_t number, bool bitAccess) {
+  return (bitAccess || !IsBitType(type) || StartsOnAByte(number)) &&
+         IsInRange(type, number, bitAccess);
+}
+
 // The marks of an address text, as parsed and as rebuilt: "3-%M0017*".
 inline constexpr char kIdSeparator = '-';
 inline constexpr char kPercentForm = '%';
