@@ -1,5 +1,6 @@
 // plchost settings: the settings dialog on an attributes file, played from a script of user
 // actions and watched as a stream of events.
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -65,6 +66,20 @@ std::optional<std::vector<UserAction>> ParseScript(const std::vector<std::string
   return script;
 }
 
+// A picture replaces only a regular file: anything else at a path (a FIFO, a device, a
+// folder) is a usage error before the dialog opens, after one line on standard error.
+bool ScreenshotPathsUsable(const std::vector<DialogScreenshot>& screenshots) {
+  for (const DialogScreenshot& shot : screenshots) {
+    std::error_code error;
+    const auto status = std::filesystem::status(shot.path, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+      std::cerr << "plchost: --screenshot '" << shot.path << "': not a regular file\n";
+      return false;
+    }
+  }
+  return true;
+}
+
 int RunSettings(const HostOptions& options, const SettingsArguments& arguments) {
   std::optional<LoadedModule> module = OpenModule(options.modulePath);
   if (!module) {
@@ -80,6 +95,9 @@ int RunSettings(const HostOptions& options, const SettingsArguments& arguments) 
   EventPrinter printer(arguments.json);
   bool result = false;
   if (arguments.backend == "qt") {
+    if (!ScreenshotPathsUsable(arguments.screenshots)) {
+      return kExitUsage;
+    }
     const auto run = LaunchOnQt(std::move(*script), arguments.screenshots, printer,
                                 [&] { return launch(CString(arguments.file.c_str())); });
     if (!run) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gesnpx/platform/controls/TypedCharacters.h"
+
 HeadlessControl::HeadlessControl(const DialogItem& item, DialogEvents& events)
     : item_(item),
       events_(events),
@@ -46,9 +48,8 @@ void HeadlessControl::ClearSelection() {
 }
 
 void HeadlessControl::Type(char character) {
-  const auto code = static_cast<unsigned char>(character);
-  if (code < 0x20 || code == 0x7F) {
-    return;  // a control key is no character of the text
+  if (!IsTypedIntoEditBox(character)) {
+    return;
   }
   const auto [first, last] = Selection();
   if (static_cast<int>(text_.size()) - (last - first) + 1 > limit_) {

@@ -1,6 +1,9 @@
 #include "DialogLineEdit.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
+
+#include "gesnpx/platform/controls/TypedCharacters.h"
 
 QValidator::State Latin1Validator::validate(QString& input, int& /*position*/) const {
   for (const QChar character : input) {
@@ -42,4 +45,19 @@ void DialogLineEdit::focusOutEvent(QFocusEvent* event) {
   const Selection kept = Current();
   QLineEdit::focusOutEvent(event);
   Restore(kept);
+}
+
+void DialogLineEdit::keyPressEvent(QKeyEvent* event) {
+  // Keys with Ctrl or Meta are commands; a control character's key edits, as Qt has it.
+  const QString text = event->text();
+  const bool command = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
+  if (!command && text.size() == 1 && text.front().unicode() <= 0xFF &&
+      IsTypedIntoEditBox(static_cast<char>(text.front().unicode()))) {
+    if (!isReadOnly()) {
+      insert(text);
+    }
+    event->accept();
+    return;
+  }
+  QLineEdit::keyPressEvent(event);
 }

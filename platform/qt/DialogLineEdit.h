@@ -12,7 +12,8 @@ class Latin1Validator : public QValidator {
 };
 
 // An edit box of a dialog. Its selection survives a move of the focus, as the window model's
-// does; Qt's own line edit drops it.
+// does; Qt's own line edit drops it. A key types its character when the platform's rule says
+// so, not when Qt's does.
 class DialogLineEdit : public QLineEdit {
  public:
   explicit DialogLineEdit(QWidget* parent);
@@ -22,6 +23,7 @@ class DialogLineEdit : public QLineEdit {
 
  protected:
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   struct Selection {

@@ -1,9 +1,11 @@
 #include "gesnpx/platform/qt/QtBackend.h"
 
+#include <QBuffer>
 #include <QTest>
 #include <algorithm>
 
 #include "QtDialogWindow.h"
+#include "gesnpx/platform/file/SafeSave.h"
 #include "gesnpx/platform/qt/MessageBoxAnswerer.h"
 
 QtBackend::QtBackend() = default;
@@ -13,6 +15,10 @@ QtBackend::~QtBackend() = default;
 void QtBackend::SetScript(std::vector<UserAction> script,
                           std::vector<ScriptScreenshot> screenshots) {
   script_ = std::move(script);
+  // A box may come before the modal loop: from the launch, or while the dialog starts.
+  if (!answerer_) {
+    answerer_ = std::make_unique<MessageBoxAnswerer>();
+  }
   screenshots_ = std::move(screenshots);
   std::stable_sort(screenshots_.begin(), screenshots_.end(),
                    [](const auto& a, const auto& b) { return a.afterActions < b.afterActions; });
@@ -51,7 +57,6 @@ void QtBackend::PlayScript(HWND window) {
     return;
   }
   nextScreenshot_ = 0;
-  const MessageBoxAnswerer answerer;
   PlayUserScript(*this, window, *script_, *this);
   TakeScreenshots(window, script_->size());
 }
@@ -104,5 +109,11 @@ QWidget& QtBackend::ItemWidget(HWND window, std::size_t index) const {
 }
 
 bool QtBackend::SaveScreenshot(HWND window, const std::string& path) const {
-  return Of(window).grab().save(QString::fromLocal8Bit(path.c_str()), "PNG");
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !Of(window).grab().save(&buffer, "PNG")) {
+    return false;
+  }
+  return SaveFileSafely(path.c_str(), {reinterpret_cast<const BYTE*>(png.constData()),
+                                       static_cast<std::size_t>(png.size())});
 }

@@ -7,6 +7,7 @@
 
 #include "Latin1.h"
 #include "QtDialogWindow.h"
+#include "gesnpx/platform/controls/TypedCharacters.h"
 #include "gesnpx/platform/qt/QtBackend.h"
 
 namespace {
@@ -31,12 +32,12 @@ QWidget& KeyTarget(QtDialogWindow& open) {
   return focused && focused->Enabled() && focused->Visible() ? focused->Widget() : open;
 }
 
-// One character as a key press: Qt's key code for it and the character as its text. A control
-// character has no key that types it, and a line edit ignores it.
+// One character as a key press: Qt's key code for it and the character as its text. A
+// character that is not typed has no key of its own.
 void TypeCharacter(QWidget& box, char byte) {
   const QChar character = QChar::fromLatin1(byte);
-  const auto code =
-      character.isPrint() ? static_cast<Qt::Key>(character.toUpper().unicode()) : Qt::Key_unknown;
+  const auto code = IsTypedIntoEditBox(byte) ? static_cast<Qt::Key>(character.toUpper().unicode())
+                                             : Qt::Key_unknown;
   QTest::sendKeyEvent(QTest::Click, &box, code, QString(character), Qt::NoModifier);
 }
 

@@ -33,6 +33,15 @@ UserAction Key(DialogKey key) {
   return Act(UserActionKind::Key, 0, {}, 0, key);
 }
 const UserAction kClose = Act(UserActionKind::Close);
+
+// Every character from 0x01 to 0xFF in order.
+std::string EveryCharacter() {
+  std::string all;
+  for (int code = 1; code <= 0xFF; ++code) {
+    all += static_cast<char>(code);
+  }
+  return all;
+}
 const UserAction kDump = Act(UserActionKind::Dump);
 
 struct Script {
@@ -66,6 +75,7 @@ const Script kScripts[] = {
       Key(DialogKey::Tab), kDump, Key(DialogKey::Tab), Key(DialogKey::Tab), Key(DialogKey::Tab),
       kDump, Key(DialogKey::Escape)}},
     {"LatinOneText", {Type(kFree, "caf\xe9 \xb5"), Paste(kLimited, "\xc4pfel"), kDump, kClose}},
+    {"EveryCharacterTyped", {Type(kFree, EveryCharacter()), kDump, Key(DialogKey::Enter)}},
 };
 
 void PrintTo(const Script& script, std::ostream* out) {
@@ -111,6 +121,23 @@ TEST_P(SameEventsTest, BothBackendsGiveTheSameEventsAndValues) {
   EXPECT_EQ(actual.free, expected.free);
   EXPECT_EQ(actual.number, expected.number);
   EXPECT_EQ(headless.OpenWindows(), 0u);
+}
+
+TEST(TypedCharactersTest, ControlCharactersAreNotTypedOnEitherBackend) {
+  const Registration registration;
+  const std::vector<UserAction> script{Type(kFree, EveryCharacter()), Key(DialogKey::Enter)};
+  std::string printable;
+  for (int code = 0x20; code <= 0x7E; ++code) {
+    printable += static_cast<char>(code);
+  }
+  for (int code = 0xA0; code <= 0xFF; ++code) {
+    printable += static_cast<char>(code);
+  }
+  HeadlessBackend headless(script);
+  QtBackend qt;
+  qt.SetScript(script);
+  EXPECT_EQ(Play(headless).free, printable);
+  EXPECT_EQ(Play(qt).free, printable);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SameEventsTest, testing::ValuesIn(kScripts),

@@ -3,17 +3,28 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/AtrFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
 
 namespace {
 
+// What stands at the path that plchost is given, before the launch.
+enum class Start { NoFile, EmptyPath, Folder, File };
+
 struct Script {
-  const char* name;
-  const char* actions;
+  Script(std::string name, std::string actions, Start start = Start::NoFile, Bytes file = {})
+      : name(std::move(name)), actions(std::move(actions)), start(start), file(std::move(file)) {}
+
+  std::string name;
+  std::string actions;
+  Start start;
+  Bytes file;  // for Start::File
 };
 
 void PrintTo(const Script& script, std::ostream* out) {
@@ -37,7 +48,45 @@ const Script kScripts[] = {
      "--do type:7006:ABCDEFGHIJ --do paste:7007:123456789 --do dump --do click:7014"},
     {"CancelAndClose", "--do type:7006:X --do click:7013"},
     {"ActionsRunOut", "--do type:7009:caf\xC3\xA9 --do select:7002:7"},
+    {"ControlCharactersTypeNothing",
+     "--do type:7012:\xC2\x91"
+     "AB --do type:7011:\xC2\xAD"
+     "x --do dump --do click:7014"},
 };
+
+// The launch's own paths, each with a box before the dialog's loop or none: what is at the
+// path, then Escape, and Ok after a change.
+std::vector<Script> LaunchScripts() {
+  Bytes seventeenIds = AtrFileWithIds(16);
+  seventeenIds[51] = 17;
+  const std::vector<Script> starts{
+      {"NoFile", "", Start::NoFile},
+      {"EmptyPath", "", Start::EmptyPath},
+      {"AFolder", "", Start::Folder},
+      {"AnotherDriversFile", "", Start::File, Bytes{7, 1, 0, 9, 9, 9}},
+      {"AnEmptyFile", "", Start::File, Bytes{}},
+      {"OnlyTheIdentity", "", Start::File, Bytes{2, 4}},
+      {"ACountOf17", "", Start::File, seventeenIds},
+      {"AWholeFile", "", Start::File, AtrFileWithIds(16)},
+  };
+  std::vector<Script> scripts;
+  for (const Script& start : starts) {
+    for (const auto& [ending, actions] :
+         {std::pair{"Escape", "--do key:Escape"},
+          std::pair{"ChangedThenOk", "--do type:7006:X --do dump --do click:7014"}}) {
+      Script script = start;
+      script.name += ending;
+      script.actions = actions;
+      scripts.push_back(std::move(script));
+    }
+  }
+  const Bytes whole = AtrFileWithIds(16);
+  for (std::size_t size = 2; size < whole.size(); ++size) {
+    scripts.push_back({"CutTo" + std::to_string(size), "--do click:7013", Start::File,
+                       Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(size))});
+  }
+  return scripts;
+}
 
 struct Outcome {
   CommandResult command;
@@ -46,11 +95,20 @@ struct Outcome {
 
 Outcome Settings(const std::string& backend, const Script& script) {
   const ScratchFolder folder;
-  const std::string path = folder.Path("link.atr");
-  Outcome run{RunCommand(PlchostPath() + " settings " + path + " --json --backend " + backend +
+  std::string path = folder.Path("link.atr");
+  if (script.start == Start::File) {
+    WriteBytes(path, script.file);
+  } else if (script.start == Start::Folder) {
+    std::filesystem::create_directory(path);
+  } else if (script.start == Start::EmptyPath) {
+    path.clear();
+  }
+  Outcome run{RunCommand(PlchostPath() + " settings '" + path + "' --json --backend " + backend +
                          " " + script.actions),
               {}};
-  run.file = ReadBytes(path);
+  if (std::filesystem::is_regular_file(path)) {
+    run.file = ReadBytes(path);
+  }
   return run;
 }
 
@@ -66,7 +124,25 @@ TEST_P(SettingsOnBothBackendsTest, TheQtDialogPrintsTheSameEventsAndWritesTheSam
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SettingsOnBothBackendsTest, testing::ValuesIn(kScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Launches, SettingsOnBothBackendsTest, testing::ValuesIn(LaunchScripts()),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(SettingsWithoutDisplayTest, AnswersTheBoxesOffscreen) {
+  const ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  WriteBytes(path, Bytes{2, 4});
+  const std::string arguments = " settings " + path + " --json --do click:7013";
+  const CommandResult headless = RunCommand(PlchostPath() + arguments + " --backend headless");
+  const CommandResult qt = RunCommand("env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY " +
+                                      PlchostPath() + arguments + " --backend qt");
+  EXPECT_EQ(qt.status, 0) << qt.errors;
+  EXPECT_EQ(qt.output, headless.output);
+  EXPECT_NE(headless.output.find("Unable to open"), std::string::npos) << headless.output;
+  EXPECT_NE(qt.errors.find("plchost: no display is set; the Qt dialog runs offscreen\n"),
+            std::string::npos)
+      << qt.errors;
+}
 
 TEST(SettingsScreenshotTest, SavesTheDialogAsItStandsAfterTheActionsBeforeIt) {
   const ScratchFolder folder;
@@ -84,6 +160,55 @@ TEST(SettingsScreenshotTest, SavesTheDialogAsItStandsAfterTheActionsBeforeIt) {
   EXPECT_TRUE(std::equal(png.begin(), png.end(), first.begin()));
   EXPECT_TRUE(std::equal(png.begin(), png.end(), second.begin()));
   EXPECT_NE(first, second) << "the typed text shows in the second picture only";
+}
+
+class ScreenshotOverNonRegularFileTest : public testing::TestWithParam<NonRegularKind> {};
+
+TEST_P(ScreenshotOverNonRegularFileTest, IsAUsageErrorBeforeTheDialogOpens) {
+  const ScratchFolder folder;
+  NonRegularFile target(GetParam(), folder, Bytes{'k', 'e', 'p', 't'});
+  const std::string settings = folder.Path("link.atr");
+  const CommandResult run =
+      RunCommand(PlchostPath() + " settings " + settings +
+                 " --backend qt --do key:Escape --screenshot " + target.Path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors, "plchost: --screenshot '" + target.Path() + "': not a regular file\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_FALSE(std::filesystem::exists(settings)) << "the launch did not begin";
+  if (GetParam() == NonRegularKind::kFifoWithWriter) {
+    EXPECT_EQ(target.Unread(), (Bytes{'k', 'e', 'p', 't'}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScreenshotOverNonRegularFileTest,
+                         testing::ValuesIn(kNonRegularKinds),
+                         [](const auto& info) { return NonRegularKindName(info.param); });
+
+TEST(SettingsScreenshotTest, ASymbolicLinkIsWrittenThroughAndStays) {
+  const ScratchFolder folder;
+  const std::string picture = folder.Path("picture.png");
+  const std::string link = folder.Path("link.png");
+  WriteBytes(picture, Bytes{'o', 'l', 'd'});
+  std::filesystem::create_symlink(picture, link);
+  const CommandResult run = RunCommand(PlchostPath() + " settings " + folder.Path("link.atr") +
+                                       " --backend qt --do key:Escape --screenshot " + link);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  const Bytes saved = ReadBytes(picture);
+  ASSERT_GE(saved.size(), 4u);
+  EXPECT_EQ(Bytes(saved.begin(), saved.begin() + 4), (Bytes{0x89, 'P', 'N', 'G'}));
+}
+
+TEST(SettingsScreenshotTest, AFolderThatIsNotThereLeavesNothingAndFails) {
+  const ScratchFolder folder;
+  const std::string picture = folder.Path("missing/picture.png");
+  const CommandResult run = RunCommand(PlchostPath() + " settings " + folder.Path("link.atr") +
+                                       " --backend qt --do key:Escape --screenshot " + picture);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.errors.find("plchost: cannot write the screenshot " + picture + "\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link.atr"}));
 }
 
 TEST(SettingsScreenshotTest, NeedsTheQtBackend) {

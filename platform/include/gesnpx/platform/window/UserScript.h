@@ -11,7 +11,7 @@
 // 8-bit characters, as the controls hold them.
 enum class UserActionKind : BYTE {
   Type,    // the focus goes to the edit box, then each character is typed at the caret;
-           // control characters type nothing
+           // what IsTypedIntoEditBox refuses types nothing
   Paste,   // the focus goes to the edit box, then the text is pasted at the caret as one change
   Clear,   // the focus goes to the edit box, all its text is selected and deleted
   Select,  // the focus goes to the list, then the user picks the entry at position

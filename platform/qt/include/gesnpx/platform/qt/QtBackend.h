@@ -9,6 +9,7 @@
 #include "gesnpx/platform/window/UserScript.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+class MessageBoxAnswerer;
 class QWidget;
 class QtDialogWindow;
 
@@ -20,7 +21,8 @@ struct ScriptScreenshot {
 
 // The window model on Qt Widgets. Needs a QApplication for as long as it lives. Without a
 // script its modal loop is the user's; with one, the loop plays the script through real key
-// presses and mouse clicks on the widgets and answers every message box with OK.
+// presses and mouse clicks on the widgets, and every message box shown while the backend
+// lives is answered with OK, before the loop as well.
 class GESNPX_API QtBackend : public WindowBackend, public UserActionPerformer {
  public:
   QtBackend();
@@ -44,7 +46,8 @@ class GESNPX_API QtBackend : public WindowBackend, public UserActionPerformer {
   // The window of a dialog, and the widget of the item at a position of its template.
   QWidget& DialogWidget(HWND window) const;
   QWidget& ItemWidget(HWND window, std::size_t index) const;
-  // Saves the dialog as it stands as a PNG picture; false when it cannot be written.
+  // Saves the dialog as it stands as a PNG picture through the safe save, so only a regular
+  // file (or none) is replaced; false when it cannot be written.
   bool SaveScreenshot(HWND window, const std::string& path) const;
   // The pictures of the script that could not be written.
   const std::vector<std::string>& UnsavedScreenshots() const noexcept { return unsaved_; }
@@ -60,4 +63,5 @@ class GESNPX_API QtBackend : public WindowBackend, public UserActionPerformer {
   std::size_t nextScreenshot_ = 0;
   std::vector<std::string> unsaved_;
   std::vector<std::unique_ptr<QtDialogWindow>> windows_;
+  std::unique_ptr<MessageBoxAnswerer> answerer_;
 };
