@@ -7,3 +7,5 @@ set(CMAKE_MODULE_LINKER_FLAGS_INIT "-m32")
 set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 # Debian ships no 32-bit Qt 6: the i386 build leaves the Qt backend out.
 set(GESNPX_QT OFF CACHE BOOL "Build the Qt 6 Widgets backend of the window model")
+# Nor a 32-bit libacl: the platform copies ACLs without it.
+set(GESNPX_ACL OFF CACHE BOOL "Carry POSIX ACLs with libacl")

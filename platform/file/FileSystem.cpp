@@ -1,12 +1,19 @@
 #include "gesnpx/platform/file/FileSystem.h"
 
 #include <dirent.h>
+#include <sys/file.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <string_view>
+#include <type_traits>
+
+#if PLATFORM_WITH_LIBACL
+#include <sys/acl.h>
+#endif
 
 namespace {
 
@@ -182,6 +189,55 @@ int FileSystem::Fchown(int descriptor, uid_t owner, gid_t group) {
 int FileSystem::Fcntl(int descriptor, int command, int argument) {
   return ::fcntl(descriptor, command, argument);
 }
+
+int FileSystem::Flock(int descriptor, int operation) {
+  return ::flock(descriptor, operation);
+}
+
+ssize_t FileSystem::ListXattr(int descriptor, char* names, std::size_t size) {
+  return ::flistxattr(descriptor, names, size);
+}
+
+ssize_t FileSystem::GetXattr(int descriptor, const char* name, void* value, std::size_t size) {
+  return ::fgetxattr(descriptor, name, value, size);
+}
+
+int FileSystem::SetXattr(int descriptor, const char* name, const void* value, std::size_t size) {
+  return ::fsetxattr(descriptor, name, value, size, 0);
+}
+
+#if PLATFORM_WITH_LIBACL
+
+int FileSystem::CopyAccessAcl(int from, int to) {
+  // A file without ACL entries of its own gives the ACL of its permission bits, which takes
+  // away any that to was given by its folder.
+  const std::unique_ptr<std::remove_pointer_t<acl_t>, int (*)(void*)> acl(::acl_get_fd(from),
+                                                                          &::acl_free);
+  if (!acl) {
+    return errno == ENOTSUP ? 0 : -1;
+  }
+  return ::acl_set_fd(to, acl.get());
+}
+
+#else
+
+// Without libacl the ACL is copied as the extended attribute that the system keeps it in.
+int FileSystem::CopyAccessAcl(int from, int to) {
+  static constexpr const char* kAccessAcl = "system.posix_acl_access";
+  const ssize_t size = ::fgetxattr(from, kAccessAcl, nullptr, 0);
+  if (size < 0 && errno == ENODATA) {
+    // The permission bits are the whole ACL; entries that to was given by its folder go.
+    return ::fremovexattr(to, kAccessAcl) == 0 || errno == ENODATA ? 0 : -1;
+  }
+  if (size < 0) {
+    return errno == ENOTSUP ? 0 : -1;
+  }
+  std::vector<char> value(static_cast<std::size_t>(size));
+  const ssize_t got = ::fgetxattr(from, kAccessAcl, value.data(), value.size());
+  return got < 0 ? -1 : ::fsetxattr(to, kAccessAcl, value.data(), static_cast<std::size_t>(got), 0);
+}
+
+#endif
 
 FileSystem& CurrentFileSystem() noexcept {
   return installed ? static_cast<FileSystem&>(contained) : realSystem;

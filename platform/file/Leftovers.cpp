@@ -1,7 +1,7 @@
 #include "file/Leftovers.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "file/Descriptor.h"
+#include "file/NewFile.h"
 
 namespace {
 
@@ -26,22 +29,34 @@ std::optional<Number> NumberOf(std::string_view text) {
   return value;
 }
 
-// The process that made a file of this name: prefix, a process number, '-', a counter.
-std::optional<pid_t> MakerOf(std::string_view name, std::string_view prefix) {
+// Whether name is that of a new file of a save: prefix, a process number, '-', a counter.
+bool IsNewFileName(std::string_view name, std::string_view prefix) {
   if (!name.starts_with(prefix)) {
-    return std::nullopt;
+    return false;
   }
   name.remove_prefix(prefix.size());
   const std::size_t dash = name.find('-');
   if (dash == std::string_view::npos || !NumberOf<unsigned>(name.substr(dash + 1))) {
-    return std::nullopt;
+    return false;
   }
   const std::optional<pid_t> process = NumberOf<pid_t>(name.substr(0, dash));
-  return process && *process > 0 ? process : std::nullopt;
+  return process && *process > 0;
 }
 
-bool IsGone(pid_t process) {
-  return ::kill(process, 0) != 0 && errno == ESRCH;
+// Whether the regular file name is abandoned: no save holds its lock, which is taken here and
+// held until the file is removed. The process number in the name cannot tell: the saving
+// process may be one that this one cannot see, as in another pid namespace, and a number of
+// a killed save may be another process's now.
+bool IsAbandoned(FileSystem& system, int folder, const std::string& name, Descriptor& held) {
+  struct stat status {};
+  if (system.StatAt(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
+      !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  held.Reset(system.OpenAt(folder, name.c_str(),
+                           O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0));
+  return held.IsOpen() && system.Flock(held.Get(), LOCK_EX | LOCK_NB) == 0 &&
+         NamesFile(system, folder, name.c_str(), held.Get());
 }
 
 }  // namespace
@@ -59,11 +74,8 @@ void RemoveLeftovers(FileSystem& system, const SaveTarget& target) {
   }
   const std::string prefix = NewFilePrefix(target);
   for (const std::string& name : names) {
-    const std::optional<pid_t> maker = MakerOf(name, prefix);
-    struct stat status {};
-    if (maker && IsGone(*maker) &&
-        system.StatAt(target.folder.Get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-        S_ISREG(status.st_mode)) {
+    Descriptor held(-1);
+    if (IsNewFileName(name, prefix) && IsAbandoned(system, target.folder.Get(), name, held)) {
       system.UnlinkAt(target.folder.Get(), name.c_str());
     }
   }

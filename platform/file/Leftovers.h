@@ -10,7 +10,7 @@
 // follow.
 std::string NewFilePrefix(const SaveTarget& target);
 
-// Removes the new files of saves of the target that processes no longer running left behind,
-// killed before they could rename or remove them. A file of a running process, or of any
-// other name, stays.
+// Removes the new files of saves of the target that were killed before they could rename or
+// remove them: the regular files of such names whose lock no save holds. A file of a save
+// still running, whatever process namespace it runs in, or of any other name, stays.
 void RemoveLeftovers(FileSystem& system, const SaveTarget& target);

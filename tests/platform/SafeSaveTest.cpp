@@ -1,6 +1,8 @@
 #include "gesnpx/platform/file/SafeSave.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -223,14 +225,16 @@ TEST_P(SafeSaveFaultTest, LeavesTheOldFileAndNoNewOne) {
   EXPECT_EQ(folder.Names(), Names{"target.atr"});
 }
 
+// The first close is that of the target, opened to read its attributes; the one fcntl makes
+// the descriptor that holds the new file's lock until the save ends.
 INSTANTIATE_TEST_SUITE_P(
     Steps, SafeSaveFaultTest,
     testing::Values(SaveFault{FileStep::kOpen, 1}, SaveFault{FileStep::kCreate, 1},
-                    SaveFault{FileStep::kMode, 1}, SaveFault{FileStep::kWrite, 1},
-                    SaveFault{FileStep::kWrite, 2}, SaveFault{FileStep::kWrite, 3},
-                    SaveFault{FileStep::kWrite, 4}, SaveFault{FileStep::kWrite, 5},
-                    SaveFault{FileStep::kFlush, 1}, SaveFault{FileStep::kClose, 1},
-                    SaveFault{FileStep::kRename, 1}),
+                    SaveFault{FileStep::kFlags, 1}, SaveFault{FileStep::kMode, 1},
+                    SaveFault{FileStep::kWrite, 1}, SaveFault{FileStep::kWrite, 2},
+                    SaveFault{FileStep::kWrite, 3}, SaveFault{FileStep::kWrite, 4},
+                    SaveFault{FileStep::kWrite, 5}, SaveFault{FileStep::kFlush, 1},
+                    SaveFault{FileStep::kClose, 2}, SaveFault{FileStep::kRename, 1}),
     [](const testing::TestParamInfo<SaveFault>& info) {
       return FileStepName(info.param.step) + std::to_string(info.param.occurrence);
     });
@@ -517,7 +521,25 @@ pid_t GoneProcess() {
   return child;
 }
 
-enum class EntryKind { kFile, kFolder, kLink };
+enum class EntryKind { kFile, kLockedFile, kFolder, kLink };
+
+// A file held open with the exclusive lock that a running save holds on its new file.
+class LockedFile {
+ public:
+  explicit LockedFile(const std::string& path) : descriptor_(::open(path.c_str(), O_RDONLY)) {
+    EXPECT_EQ(::flock(descriptor_, LOCK_EX | LOCK_NB), 0) << path;
+  }
+  LockedFile(LockedFile&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
+  LockedFile& operator=(LockedFile&&) = delete;
+  ~LockedFile() {
+    if (descriptor_ >= 0) {
+      ::close(descriptor_);
+    }
+  }
+
+ private:
+  int descriptor_;
+};
 
 struct Leftover {
   std::string name;
@@ -525,7 +547,7 @@ struct Leftover {
   bool removed;
 };
 
-TEST(SafeSaveTest, RemovesTheNewFilesThatEndedProcessesLeftBesideTheTargetAndNothingElse) {
+TEST(SafeSaveTest, RemovesTheNewFilesThatKilledSavesLeftBesideTheTargetAndNothingElse) {
   ScratchFolder folder;
   const std::string path = folder.Path("target.atr");
   WriteBytes(path, kOld);
@@ -535,8 +557,14 @@ TEST(SafeSaveTest, RemovesTheNewFilesThatEndedProcessesLeftBesideTheTargetAndNot
   const std::vector<Leftover> entries{
       {".target.atr." + gone + "-3", EntryKind::kFile, true},
       {".target.atr." + gone + "-12", EntryKind::kFile, true},
-      {".target.atr." + running + "-3", EntryKind::kFile, false},
-      {".target.atr." + parent + "-1", EntryKind::kFile, false},
+      // A running save holds the lock of its file, whatever its number says: it may run
+      // where this process cannot see it, as in another pid namespace.
+      {".target.atr." + gone + "-6", EntryKind::kLockedFile, false},
+      {".target.atr." + running + "-3", EntryKind::kLockedFile, false},
+      {".target.atr." + parent + "-1", EntryKind::kLockedFile, false},
+      // A killed save's number may be another process's by now.
+      {".target.atr." + running + "-4", EntryKind::kFile, true},
+      {".target.atr." + parent + "-2", EntryKind::kFile, true},
       {".other.atr." + gone + "-1", EntryKind::kFile, false},
       {"target.atr." + gone + "-1", EntryKind::kFile, false},
       {".target.atr." + gone, EntryKind::kFile, false},
@@ -549,11 +577,16 @@ TEST(SafeSaveTest, RemovesTheNewFilesThatEndedProcessesLeftBesideTheTargetAndNot
       {".target.atr." + gone + "-5", EntryKind::kLink, false},
   };
   Names kept{"target.atr"};
+  std::vector<LockedFile> locked;
   for (const Leftover& entry : entries) {
     const std::string at = folder.Path(entry.name);
     switch (entry.kind) {
       case EntryKind::kFile:
         WriteBytes(at, kOld);
+        break;
+      case EntryKind::kLockedFile:
+        WriteBytes(at, kOld);
+        locked.emplace_back(at);
         break;
       case EntryKind::kFolder:
         fs::create_directory(at);
@@ -585,6 +618,77 @@ TEST(SafeSaveTest, AFolderThatCannotBeListedKeepsItsLeftoversAndStillSaves) {
   }
   EXPECT_EQ(ReadBytes(path), kNew);
   EXPECT_EQ(folder.Names(), (Names{leftover, "target.atr"}));
+}
+
+// The new files of saves of target.atr in the folder.
+Names NewFilesOf(const ScratchFolder& folder) {
+  Names found;
+  for (const std::string& name : folder.Names()) {
+    if (name.starts_with(".target.atr.")) {
+      found.push_back(name);
+    }
+  }
+  return found;
+}
+
+TEST(SafeSaveTest, ANewFileThatARemoverOfLeftoversLockedFirstIsLeftToItAndTheNextNameIsUsed) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  std::optional<LockedFile> remover;
+  FaultyFileSystem system;
+  // Between the creation and the lock, another save takes the file for a leftover.
+  system.BeforeFirstLock([&] {
+    const Names made = NewFilesOf(folder);
+    ASSERT_EQ(made.size(), 1u);
+    remover.emplace(folder.Path(made.front()));
+    fs::remove(folder.Path(made.front()));
+  });
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_TRUE(Save(path, kNew));
+  }
+  EXPECT_TRUE(remover.has_value());
+  EXPECT_EQ(system.Calls(FileStep::kCreate), 2);
+  EXPECT_EQ(ReadBytes(path), kNew);
+  EXPECT_EQ(folder.Names(), Names{"target.atr"});
+}
+
+TEST(SafeSaveTest, ANewFileRemovedBeforeItsLockIsGivenUpAndTheNextNameIsUsed) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  FaultyFileSystem system;
+  // Another save took the file for a leftover, removed it and let go of it.
+  system.BeforeFirstLock([&] {
+    const Names made = NewFilesOf(folder);
+    ASSERT_EQ(made.size(), 1u);
+    LockedFile{folder.Path(made.front())};
+    fs::remove(folder.Path(made.front()));
+  });
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_TRUE(Save(path, kNew));
+  }
+  EXPECT_EQ(system.Calls(FileStep::kCreate), 2);
+  EXPECT_EQ(ReadBytes(path), kNew);
+  EXPECT_EQ(folder.Names(), Names{"target.atr"});
+}
+
+TEST(SafeSaveTest, AFileSystemWithoutLocksStillSaves) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  const ino_t before = Inode(path);
+  FaultyFileSystem system(FileStep::kLock, 1, ENOLCK);
+  {
+    ScopedFileSystem installed(system);
+    EXPECT_TRUE(Save(path, kNew));
+  }
+  EXPECT_EQ(system.Calls(FileStep::kLock), 1);
+  EXPECT_EQ(ReadBytes(path), kNew);
+  EXPECT_NE(Inode(path), before);
+  EXPECT_EQ(folder.Names(), Names{"target.atr"});
 }
 
 }  // namespace

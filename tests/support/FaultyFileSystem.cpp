@@ -4,11 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 const char* FileStepName(FileStep step) {
   static constexpr std::array<const char*, kFileStepCount> kNames{
-      "open", "create", "read",     "write", "flush", "close",
-      "mode", "rename", "truncate", "owner", "flags", "list",
+      "open",     "create", "read",  "write", "flush", "close", "mode", "rename",
+      "truncate", "owner",  "flags", "list",  "lock",  "xattr", "acl",
   };
   return kNames[static_cast<std::size_t>(step)];
 }
@@ -101,4 +102,29 @@ int FaultyFileSystem::Fchown(int descriptor, uid_t owner, gid_t group) {
 
 int FaultyFileSystem::Fcntl(int descriptor, int command, int argument) {
   return Fails(FileStep::kFlags) ? -1 : FileSystem::Fcntl(descriptor, command, argument);
+}
+
+int FaultyFileSystem::Flock(int descriptor, int operation) {
+  if (beforeLock_) {
+    std::exchange(beforeLock_, nullptr)();
+  }
+  return Fails(FileStep::kLock) ? -1 : FileSystem::Flock(descriptor, operation);
+}
+
+ssize_t FaultyFileSystem::ListXattr(int descriptor, char* names, std::size_t size) {
+  return Fails(FileStep::kXattr) ? -1 : FileSystem::ListXattr(descriptor, names, size);
+}
+
+ssize_t FaultyFileSystem::GetXattr(int descriptor, const char* name, void* value,
+                                   std::size_t size) {
+  return Fails(FileStep::kXattr) ? -1 : FileSystem::GetXattr(descriptor, name, value, size);
+}
+
+int FaultyFileSystem::SetXattr(int descriptor, const char* name, const void* value,
+                               std::size_t size) {
+  return Fails(FileStep::kXattr) ? -1 : FileSystem::SetXattr(descriptor, name, value, size);
+}
+
+int FaultyFileSystem::CopyAccessAcl(int from, int to) {
+  return Fails(FileStep::kAcl) ? -1 : FileSystem::CopyAccessAcl(from, to);
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cerrno>
 #include <cstddef>
+#include <functional>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -25,8 +26,11 @@ enum class FileStep {
   kOwner,  // setting the owner and group
   kFlags,  // fcntl
   kList,   // listing a folder
+  kLock,   // flock
+  kXattr,  // listing, reading and setting extended attributes
+  kAcl,    // copying an ACL
 };
-inline constexpr std::size_t kFileStepCount = 12;
+inline constexpr std::size_t kFileStepCount = 15;
 
 const char* FileStepName(FileStep step);
 inline void PrintTo(FileStep step, std::ostream* out) {
@@ -53,6 +57,8 @@ class FaultyFileSystem : public FileSystem {
   void LimitWrites(std::size_t bytes) noexcept { writeLimit_ = bytes; }
   // The first count creations each meet another file of their name, made just before.
   void CollideFirst(int count) noexcept { collisions_ = count; }
+  // Runs hook once, just before the first lock is taken: what another process might do then.
+  void BeforeFirstLock(std::function<void()> hook) { beforeLock_ = std::move(hook); }
   // The files made for collisions, in order.
   const std::vector<std::string>& Intruders() const noexcept { return intruders_; }
   int Calls(FileStep step) const noexcept { return calls_[static_cast<std::size_t>(step)]; }
@@ -70,6 +76,11 @@ class FaultyFileSystem : public FileSystem {
   int Fchmod(int descriptor, mode_t mode) override;
   int Fchown(int descriptor, uid_t owner, gid_t group) override;
   int Fcntl(int descriptor, int command, int argument) override;
+  int Flock(int descriptor, int operation) override;
+  ssize_t ListXattr(int descriptor, char* names, std::size_t size) override;
+  ssize_t GetXattr(int descriptor, const char* name, void* value, std::size_t size) override;
+  int SetXattr(int descriptor, const char* name, const void* value, std::size_t size) override;
+  int CopyAccessAcl(int from, int to) override;
 
  private:
   // Counts the call; true, with errno set, when it is one to fail.
@@ -81,6 +92,7 @@ class FaultyFileSystem : public FileSystem {
   std::size_t writeLimit_ = std::numeric_limits<std::size_t>::max();
   int collisions_ = 0;
   std::vector<std::string> intruders_;
+  std::function<void()> beforeLock_;
   std::array<int, kFileStepCount> calls_{};
 };
 

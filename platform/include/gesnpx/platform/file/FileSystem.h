@@ -46,6 +46,16 @@ class GESNPX_API FileSystem {
   virtual int Fchmod(int descriptor, mode_t mode);
   virtual int Fchown(int descriptor, uid_t owner, gid_t group);
   virtual int Fcntl(int descriptor, int command, int argument);
+  virtual int Flock(int descriptor, int operation);
+
+  // The extended attributes of an open file, as flistxattr, fgetxattr and fsetxattr (flags 0)
+  // take them.
+  virtual ssize_t ListXattr(int descriptor, char* names, std::size_t size);
+  virtual ssize_t GetXattr(int descriptor, const char* name, void* value, std::size_t size);
+  virtual int SetXattr(int descriptor, const char* name, const void* value, std::size_t size);
+  // Gives the open file to the POSIX access ACL of the open file from, entry for entry; 0 also
+  // where the file system keeps no ACLs, -1 and errno when to could not be given it.
+  virtual int CopyAccessAcl(int from, int to);
 };
 
 // The instance every file operation goes through: the real system unless a test installed

@@ -11,17 +11,18 @@
 // over the target; the folder is then synced where the system lets it be (a folder that may
 // not be listed cannot be), which never makes the save fail. Then:
 // - a symbolic link is written through: its final target is saved and the link stays;
-// - an existing target keeps its permission bits, its owner and its group; a new one gets
-//   0666 less the umask;
+// - an existing target keeps its permission bits, its owner, its group, its POSIX ACL and
+//   its extended attributes; a new one gets 0666 less the umask;
 // - an existing target that this process may not write is left alone: false;
-// - a target with more than one name, or whose owner and group the new file cannot be given,
-//   or in a folder that allows no new file, is written in place: its old bytes are read, the
-//   new ones written over them, the file cut to their length and synced; on a failure the old
-//   bytes and length are put back, unless the system fails that too. A machine that stops
-//   during that write, or a process killed between the write and the cut of a shorter image,
-//   can leave the file damaged;
+// - a target with more than one name, or whose owner, group, ACL or extended attributes the
+//   new file cannot be given, or in a folder that allows no new file, is written in place: its
+//   old bytes are read, the new ones written over them, the file cut to their length and
+//   synced; on a failure the old bytes and length are put back, unless the system fails that
+//   too. A machine that stops during that write, or a process killed between the write and
+//   the cut of a shorter image, can leave the file damaged;
 // - on every other failure (no such folder, a target that is not a regular file, an error at
 //   any step) the answer is false, the target is as it was and no new file stays.
-// The new files of this target that saves of processes no longer running left behind are
+// The new file holds an exclusive lock (flock) from its creation to the end of the save. The
+// new files of this target that killed saves left behind, those whose lock no one holds, are
 // removed; no other file is.
 GESNPX_API bool SaveFileSafely(LPCSTR path, std::span<const BYTE> bytes) noexcept;
