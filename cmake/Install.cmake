@@ -4,7 +4,8 @@
 #   BINDIR          plchost
 #   INCLUDEDIR      gesnpx/*.h and gesnpx/platform/**, the headers a host compiles against
 #   DOCDIR          the README and docs/
-#   LIBDIR/cmake/gesnpx, LIBDIR/pkgconfig   find_package(gesnpx) and gesnpx.pc
+#   LIBDIR/cmake/gesnpx, LIBDIR/pkgconfig   find_package(gesnpx [COMPONENTS qt]), gesnpx.pc and
+#                                          gesnpx-qt.pc
 include(CMakePackageConfigHelpers)
 
 set(GESNPX_MODULE_DIR ${CMAKE_INSTALL_LIBDIR}/gesnpx)
@@ -58,5 +59,11 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gesnpxConfig.cmake
 # pkg-config finds the prefix from where the file lies, so any --prefix of the install holds.
 file(RELATIVE_PATH pc_to_prefix /${CMAKE_INSTALL_LIBDIR}/pkgconfig /)
 string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
-configure_file(cmake/gesnpx.pc.in ${CMAKE_CURRENT_BINARY_DIR}/gesnpx.pc @ONLY)
-install(FILES ${CMAKE_CURRENT_BINARY_DIR}/gesnpx.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(pc_files gesnpx)
+if(GESNPX_QT)
+  list(APPEND pc_files gesnpx-qt)
+endif()
+foreach(pc IN LISTS pc_files)
+  configure_file(cmake/${pc}.pc.in ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc @ONLY)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+endforeach()

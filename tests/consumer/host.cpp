@@ -1,6 +1,7 @@
-// A host of an integrator's own, built against the installed package alone: it loads the
-// installed module, prints its display name, and opens the settings dialog on the file named
-// on its command line, cancelled at once.
+// A host of an integrator's own, built against the installed package alone: it installs its
+// message presenter and the headless window backend, loads the installed module, prints its
+// display name, and opens the settings dialog on the file named on its command line, cancelled
+// at once.
 #include <gesnpx/exports.h>
 #include <gesnpx/host.h>
 
@@ -11,6 +12,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: host FILE\n");
     return 2;
   }
+  // Installed before any module is loaded, as a host does at start-up.
+  MessageRecorder messages;
+  const ScopedMessagePresenter presenter(messages);
+  HeadlessBackend backend({UserAction{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}});
+  const ScopedWindowBackend installed(backend);
+
   ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
   if (!load.module) {
     std::fprintf(stderr, "cannot load %s: %s\n", GESNPX_MODULE_PATH, load.error.c_str());
@@ -20,10 +27,6 @@ int main(int argc, char** argv) {
   load.module->Entry<PlcDetailsFunction>("PlcDetails")(&details);
   std::printf("%s\n", details.displayName.GetString());
 
-  MessageRecorder messages;
-  const ScopedMessagePresenter presenter(messages);
-  HeadlessBackend backend({UserAction{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}});
-  const ScopedWindowBackend installed(backend);
   const bool launched = load.module->Entry<LaunchFunction>("LaunchObject")(CString(argv[1]));
   std::printf("launch %s, %zu messages\n", launched ? "true" : "false", messages.Messages().size());
   return 0;

@@ -16,5 +16,11 @@ using LRESULT = std::intptr_t;
 using INT_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 
-inline constexpr BOOL FALSE = 0;
-inline constexpr BOOL TRUE = 1;
+// Macros, as the original platform has them, and only where no other library (curses, glib)
+// defined them first: theirs mean the same 0 and 1, and either header may come first.
+#ifndef FALSE
+#define FALSE 0
+#endif
+#ifndef TRUE
+#define TRUE 1
+#endif

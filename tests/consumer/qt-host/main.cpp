@@ -1,0 +1,47 @@
+// A GUI host of an integrator's own: it shows the settings dialog of the installed module in a
+// Qt window, on the file named on its command line, and lets the user press Esc.
+#include <gesnpx/exports.h>
+#include <gesnpx/host.h>
+#include <gesnpx/platform/qt/QtBackend.h>
+#include <gesnpx/platform/qt/QtPresenters.h>
+
+#include <QApplication>
+#include <cstdio>
+
+namespace {
+
+class ResultPrinter : public WindowObserver {
+ public:
+  void StateReported(const DialogState&) override {}
+  void FocusMoved(UINT) override {}
+  void DialogClosed(long result) override { std::printf("dialog closed with %ld\n", result); }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: host FILE\n");
+    return 2;
+  }
+  QApplication application(argc, argv);
+  QtMessagePresenter messages;
+  const ScopedMessagePresenter messagePresenter(messages);
+  QtBackend backend;
+  backend.SetScript({UserAction{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}});
+  const ScopedWindowBackend installed(backend);
+  ResultPrinter printer;
+  const ScopedWindowObserver observer(printer);
+
+  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
+  if (!load.module) {
+    std::fprintf(stderr, "cannot load %s: %s\n", GESNPX_MODULE_PATH, load.error.c_str());
+    return 1;
+  }
+  PlcDetailsRecord details{};
+  load.module->Entry<PlcDetailsFunction>("PlcDetails")(&details);
+  std::printf("%s\n", details.displayName.GetString());
+  const bool launched = load.module->Entry<LaunchFunction>("LaunchObject")(CString(argv[1]));
+  std::printf("launch %s\n", launched ? "true" : "false");
+  return 0;
+}
