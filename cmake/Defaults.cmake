@@ -1,8 +1,41 @@
 # Project-wide build settings that every target of ours shares.
 
 # Warnings are errors, set per target so that third-party code keeps its own flags.
+set(GESNPX_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+
+# The sanitized and the fuzz builds instrument our targets only; GoogleTest and the other
+# third-party code keep their own flags there too.
+set(GESNPX_INSTRUMENTATION_COMPILE_OPTIONS)
+set(GESNPX_INSTRUMENTATION_LINK_OPTIONS)
+set(GESNPX_INSTRUMENTATION_DEFINITIONS)
+if(GESNPX_SANITIZE)
+  list(APPEND GESNPX_INSTRUMENTATION_COMPILE_OPTIONS
+       -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  list(APPEND GESNPX_INSTRUMENTATION_LINK_OPTIONS -fsanitize=address,undefined)
+  # Closing a library before the leak check would leave its leaks without a stack.
+  list(APPEND GESNPX_INSTRUMENTATION_DEFINITIONS PLATFORM_KEEP_MODULES_MAPPED=1)
+endif()
+if(GESNPX_FUZZ)
+  # Coverage for the fuzzers in every library they reach.
+  list(APPEND GESNPX_INSTRUMENTATION_COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
+endif()
+
+# Any target of ours: the warnings, and the instrumentation of the build at hand.
 function(gesnpx_defaults target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+  target_compile_options(${target} PRIVATE ${GESNPX_WARNINGS}
+                                           ${GESNPX_INSTRUMENTATION_COMPILE_OPTIONS})
+  target_compile_definitions(${target} PRIVATE ${GESNPX_INSTRUMENTATION_DEFINITIONS})
+  target_link_options(${target} PRIVATE ${GESNPX_INSTRUMENTATION_LINK_OPTIONS})
+endfunction()
+
+# A part of the module, compiled once and linked in: hidden by default like the module itself.
+# gesnpx_object_library(NAME SOURCES...)
+function(gesnpx_object_library target)
+  add_library(${target} OBJECT ${ARGN})
+  gesnpx_defaults(${target})
+  set_target_properties(${target} PROPERTIES
+    CXX_VISIBILITY_PRESET hidden
+    VISIBILITY_INLINES_HIDDEN ON)
 endfunction()
 
 # A shared library of ours: hidden by default, every symbol resolved at link time.
@@ -19,16 +52,3 @@ function(gesnpx_shared_library target)
     target_link_options(${target} PRIVATE -Wl,-z,defs)
   endif()
 endfunction()
-
-if(GESNPX_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
-  # Closing a library before the leak check would leave its leaks without a stack.
-  add_compile_definitions(PLATFORM_KEEP_MODULES_MAPPED=1)
-endif()
-
-if(GESNPX_FUZZ)
-  # Coverage for the fuzzers in every library they reach.
-  add_compile_options(-fsanitize=fuzzer-no-link)
-endif()
