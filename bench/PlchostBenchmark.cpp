@@ -122,7 +122,7 @@ void BM_PlchostValidate(benchmark::State& state, const char* format, bool toFile
     validateSeconds += ValidateAllSeconds(validate, texts);
     state.ResumeTiming();
   }
-  const double lines = static_cast<double>(state.iterations() * texts.size());
+  const double lines = static_cast<double>(state.iterations()) * static_cast<double>(texts.size());
   state.counters["plchost_ns_per_line"] = plchostSeconds * 1e9 / lines;
   state.counters["ValidatePlc_ns"] = validateSeconds * 1e9 / lines;
   state.counters["ratio"] = plchostSeconds / validateSeconds;

@@ -34,7 +34,8 @@ namespace {
 class FileInMemory : public FileSystem {
  public:
   explicit FileInMemory(const std::string& path) {
-    std::ifstream(path, std::ios::binary).read(bytes_.data(), bytes_.size());
+    std::ifstream(path, std::ios::binary)
+        .read(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
   }
 
   int OpenAt(int, const char*, int, mode_t) override {
@@ -44,7 +45,7 @@ class FileInMemory : public FileSystem {
   int Fstat(int, struct stat* status) override {
     *status = {};
     status->st_mode = S_IFREG | 0644;
-    status->st_size = bytes_.size();
+    status->st_size = static_cast<off_t>(bytes_.size());
     return 0;
   }
   int Fcntl(int, int, int) override { return 0; }

@@ -1,7 +1,9 @@
 # Project-wide build settings that every target of ours shares.
 
 # Warnings are errors, set per target so that third-party code keeps its own flags.
-set(GESNPX_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+set(GESNPX_WARNINGS -Wall -Wextra -Wpedantic
+    -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast -Wnon-virtual-dtor -Woverloaded-virtual
+    -Werror)
 
 # The sanitized and the fuzz builds instrument our targets only; GoogleTest and the other
 # third-party code keep their own flags there too.

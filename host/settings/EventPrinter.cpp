@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
@@ -106,10 +107,12 @@ FileSummary Summarize(const std::string& path) {
   ssize_t count = 0;
   while ((count = ::read(descriptor, block.data(), block.size())) > 0 ||
          (count < 0 && errno == EINTR)) {
-    const std::span<const std::uint8_t> bytes(block.data(), count < 0 ? 0 : count);
+    const std::span<const std::uint8_t> bytes(block.data(),
+                                              count < 0 ? 0 : static_cast<std::size_t>(count));
     digest.Add(bytes);
     const std::size_t shown = std::min(bytes.size(), kShownBytes - summary.head.size());
-    summary.head.insert(summary.head.end(), bytes.begin(), bytes.begin() + shown);
+    summary.head.insert(summary.head.end(), bytes.begin(),
+                        bytes.begin() + static_cast<std::ptrdiff_t>(shown));
     read += bytes.size();
   }
   ::close(descriptor);

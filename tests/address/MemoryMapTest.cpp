@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -49,7 +51,7 @@ TEST(MemoryMapTest, UnknownTypesBelongToNoClassAndHaveNoRange) {
     EXPECT_FALSE(IsBitType(type)) << type;
     EXPECT_FALSE(IsWordType(type)) << type;
     EXPECT_FALSE(IsGeneralMemoryType(type)) << type;
-    for (const std::uint16_t number : {0, 1, 128, 65535}) {
+    for (const std::uint16_t number : std::array<std::uint16_t, 4>{0, 1, 128, 65535}) {
       EXPECT_FALSE(IsInRange(type, number, true)) << type << ' ' << number;
       EXPECT_FALSE(IsInRange(type, number, false)) << type << ' ' << number;
     }
@@ -89,8 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
 struct PrefixCase {
   const char* text;
   std::optional<TypePrefix> prefix;
-  friend void PrintTo(const PrefixCase& prefix, std::ostream* out) {
-    *out << '"' << prefix.text << '"';
+  friend void PrintTo(const PrefixCase& value, std::ostream* out) {
+    *out << '"' << value.text << '"';
   }
 };
 

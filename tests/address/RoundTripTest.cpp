@@ -17,7 +17,8 @@ std::string Spell(Spelling spelling, const std::string& prefix, const Documented
   std::array<char, 8> digits{};
   const std::string_view decimal(
       digits.data(),
-      std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr - digits.data());
+      static_cast<std::size_t>(
+          std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr - digits.data()));
   std::string letters = type.letters;
   std::string text = prefix;
   switch (spelling) {

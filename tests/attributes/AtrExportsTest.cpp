@@ -57,17 +57,19 @@ TEST_P(AtrIdentityTest, TellsWhetherTheFileExistsAndIsThisDriversWithoutAMessage
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, AtrIdentityTest,
-    testing::Values(IdentityCase{"Missing", std::nullopt, false, false},
-                    IdentityCase{"Empty", Bytes{}, true, false},
-                    IdentityCase{"OneByte", Bytes{2}, true, false},
-                    IdentityCase{"TwoFour", Bytes{2, 4}, true, true},
-                    IdentityCase{"TwoFourThenAnything", Bytes{2, 4, 9, 0xFF, 'x'}, true, true},
-                    IdentityCase{"TwoFive", Bytes{2, 5, 0}, true, false},
-                    IdentityCase{"ThreeFour", Bytes{3, 4, 0}, true, false},
-                    IdentityCase{"Default", DefaultAtrFile(), true, true}),
-    [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, AtrIdentityTest,
+                         testing::Values(IdentityCase{"Missing", std::nullopt, false, false},
+                                         IdentityCase{"Empty", Bytes{}, true, false},
+                                         IdentityCase{"OneByte", Bytes{2}, true, false},
+                                         IdentityCase{"TwoFour", Bytes{2, 4}, true, true},
+                                         IdentityCase{"TwoFourThenAnything",
+                                                      Bytes{2, 4, 9, 0xFF, 'x'}, true, true},
+                                         IdentityCase{"TwoFive", Bytes{2, 5, 0}, true, false},
+                                         IdentityCase{"ThreeFour", Bytes{3, 4, 0}, true, false},
+                                         IdentityCase{"Default", DefaultAtrFile(), true, true}),
+                         [](const testing::TestParamInfo<IdentityCase>& paramInfo) {
+                           return std::string(paramInfo.param.name);
+                         });
 
 TEST_F(AtrExportsTest, NoFileAtAnEmptyPathOrAFolder) {
   for (const std::string& path : {std::string(), folder.Root().string()}) {
@@ -91,8 +93,8 @@ TEST_P(AtrNonRegularFileTest, IsNoFileAndIsAnsweredAtOnceWithoutReadingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AtrNonRegularFileTest, testing::ValuesIn(kNonRegularKinds),
-                         [](const testing::TestParamInfo<NonRegularKind>& info) {
-                           return std::string(NonRegularKindName(info.param));
+                         [](const testing::TestParamInfo<NonRegularKind>& paramInfo) {
+                           return std::string(NonRegularKindName(paramInfo.param));
                          });
 
 TEST_F(AtrExportsTest, MatchingReadsTheExportedCodesAtEachCall) {

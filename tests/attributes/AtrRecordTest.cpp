@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -123,7 +124,8 @@ TEST_F(AtrRecordTest, SixteenIdsMakeTheLongestFile) {
     Bytes expected(9, 0);
     expected[0] = static_cast<std::uint8_t>(index + 1);
     std::copy(text.begin(), text.end(), expected.begin() + 1);
-    EXPECT_EQ(Bytes(file.begin() + 52 + 9 * index, file.begin() + 61 + 9 * index), expected);
+    const auto slot = file.begin() + static_cast<std::ptrdiff_t>(52 + 9 * index);
+    EXPECT_EQ(Bytes(slot, slot + 9), expected);
   }
 }
 
@@ -146,7 +148,7 @@ struct TextCase {
   std::string text;
   Bytes field;
   std::string readBack;
-  friend void PrintTo(const TextCase& text, std::ostream* out) { *out << text.name; }
+  friend void PrintTo(const TextCase& value, std::ostream* out) { *out << value.name; }
 };
 
 class AtrTextFieldTest : public AtrRecordTest, public testing::WithParamInterface<TextCase> {};
@@ -178,7 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "ABCDEFGHIJ",
                  {'A', 'B', 'C', 'D', 'E', 'F', 'G', 'H'},
                  "ABCDEFGH"}),
-    [](const testing::TestParamInfo<TextCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<TextCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 TEST_F(AtrRecordTest, ReadTakesBackItsFieldsAndTheIds) {
   Bytes file = AtrFileWithIds(2);
@@ -211,7 +215,7 @@ TEST_F(AtrRecordTest, ForeignBytesInFieldsNotTakenBackAreWrittenWithTheRecordsVa
     file[offset] = 0xEE;
   }
   file[33] = 0x77;
-  for (std::size_t offset : {44, 46, 47, 48}) {
+  for (const std::size_t offset : {44u, 46u, 47u, 48u}) {
     file[offset] = 0x99;
   }
   CPlcAttributes record;
@@ -296,7 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedFile{"ShorterThanItsIds", Shortened(AtrFileWithIds(3), 1)},
                     RefusedFile{"MoreThanSixteenIds", WithCount(AtrFileWithIds(16), 17)},
                     RefusedFile{"CountOf255", WithCount(AtrFileWithIds(16), 255)}),
-    [](const testing::TestParamInfo<RefusedFile>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<RefusedFile>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 TEST_F(AtrRecordTest, AReadErrorShowsTheOpenMessageAndLeavesTheRecordAsItWas) {
   const std::string path = folder.Path("file.atr");
@@ -332,8 +338,8 @@ TEST_P(AtrRecordNonRegularFileTest, DoesNotReadAsAFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AtrRecordNonRegularFileTest, testing::ValuesIn(kNonRegularKinds),
-                         [](const testing::TestParamInfo<NonRegularKind>& info) {
-                           return std::string(NonRegularKindName(info.param));
+                         [](const testing::TestParamInfo<NonRegularKind>& paramInfo) {
+                           return std::string(NonRegularKindName(paramInfo.param));
                          });
 
 TEST_F(AtrRecordTest, AnEmptyPathShowsTheSaveMessageAndTouchesNoFile) {

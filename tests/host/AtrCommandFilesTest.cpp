@@ -38,8 +38,8 @@ TEST_P(AtrCommandNonRegularFileTest, CheckFindsNoFileAndShowCannotRead) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AtrCommandNonRegularFileTest, testing::ValuesIn(kNonRegularKinds),
-                         [](const testing::TestParamInfo<NonRegularKind>& info) {
-                           return std::string(NonRegularKindName(info.param));
+                         [](const testing::TestParamInfo<NonRegularKind>& paramInfo) {
+                           return std::string(NonRegularKindName(paramInfo.param));
                          });
 
 struct FullDiskCase {
@@ -79,8 +79,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, AtrCommandFullDiskTest,
                          testing::Values(FullDiskCase{"Ignored", "trap '' XFSZ; ", 1,
                                                       "{\"result\":false,\"messages\":[]}\n"},
                                          FullDiskCase{"Default", "", 128 + SIGXFSZ, ""}),
-                         [](const testing::TestParamInfo<FullDiskCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<FullDiskCase>& paramInfo) {
+                           return std::string(paramInfo.param.name);
                          });
 
 }  // namespace

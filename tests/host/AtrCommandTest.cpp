@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(CheckCase{"Missing", std::nullopt, R"({"exists":false,"matches":false})", 1},
                     CheckCase{"Foreign", Bytes{3, 4}, R"({"exists":true,"matches":false})", 1},
                     CheckCase{"Default", DefaultAtrFile(), R"({"exists":true,"matches":true})", 0}),
-    [](const testing::TestParamInfo<CheckCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<CheckCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 TEST(AtrCommandTest, CheckPrintsReadably) {
   ScratchFolder folder;

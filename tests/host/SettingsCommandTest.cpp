@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -241,14 +242,15 @@ Bytes DamagedAtrFile(std::size_t size) {
 TEST(SettingsCommandTest, TheFileEventGivesTheSizeTheDigestAndAtMostTheFirst4KiB) {
   ScratchFolder folder;
   const std::string path = folder.Path("damaged.atr");
-  for (const std::size_t size : {2, 55, 56, 64, 4096, 4097, 100003}) {
+  for (const std::size_t size : {2u, 55u, 56u, 64u, 4096u, 4097u, 100003u}) {
     SCOPED_TRACE(size);
     const Bytes content = DamagedAtrFile(size);
     WriteBytes(path, content);
     const CommandResult run = Settings(path + " --json --do key:Escape");
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(ReadBytes(path), content) << "the file is left as it was";
-    const Bytes head(content.begin(), content.begin() + std::min<std::size_t>(size, 4096));
+    const Bytes head(content.begin(), content.begin() + static_cast<std::ptrdiff_t>(
+                                                            std::min<std::size_t>(size, 4096)));
     EXPECT_EQ(Events(run.output).back(), (Json{{"event", "file"},
                                                {"exists", true},
                                                {"size", size},

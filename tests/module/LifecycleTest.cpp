@@ -66,8 +66,9 @@ TEST_P(FailedAttachTest, FailsTheLoadAndReleasesEveryText) {
 
 INSTANTIATE_TEST_SUITE_P(Faults, FailedAttachTest,
                          testing::Values(RegistrationFault::kRefuse, RegistrationFault::kThrow),
-                         [](const testing::TestParamInfo<RegistrationFault>& info) {
-                           return info.param == RegistrationFault::kRefuse ? "Refused" : "Thrown";
+                         [](const testing::TestParamInfo<RegistrationFault>& paramInfo) {
+                           return paramInfo.param == RegistrationFault::kRefuse ? "Refused"
+                                                                                : "Thrown";
                          });
 
 TEST(LifecycleTest, LoadsAgainAfterARefusalAndAfterAnUnload) {

@@ -64,8 +64,8 @@ TEST_P(DamagedModuleTest, IsRefusedBeforeItIsMapped) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, DamagedModuleTest, testing::ValuesIn(kDamages),
-                         [](const testing::TestParamInfo<Damage>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<Damage>& paramInfo) {
+                           return std::string(paramInfo.param.name);
                          });
 
 TEST(LoaderTest, OnlyARegularFileIsOpenedAndNothingWaitsForAWriter) {

@@ -57,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"WriteAlone", true, CFile::modeWrite, false, kContent.size()},
                     OpenCase{"CreateAlone", false, CFile::modeCreate, false, std::nullopt},
                     OpenCase{"ReadWrite", true, 0x0002, false, kContent.size()}),
-    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OpenCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 TEST(CFileTest, AFolderDoesNotOpenForReading) {
   ScratchFolder folder;
@@ -96,9 +98,9 @@ std::vector<NonRegularOpenCase> EveryNonRegularKindInEveryMode() {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, CFileNonRegularTest,
                          testing::ValuesIn(EveryNonRegularKindInEveryMode()),
-                         [](const testing::TestParamInfo<NonRegularOpenCase>& info) {
-                           return std::string(NonRegularKindName(info.param.kind)) +
-                                  (info.param.flags == CFile::modeRead ? "Read" : "Create");
+                         [](const testing::TestParamInfo<NonRegularOpenCase>& paramInfo) {
+                           return std::string(NonRegularKindName(paramInfo.param.kind)) +
+                                  (paramInfo.param.flags == CFile::modeRead ? "Read" : "Create");
                          });
 
 class CFileFlagsFaultTest : public testing::TestWithParam<int> {};
@@ -255,8 +257,8 @@ TEST_P(CFileWriteFaultTest, IsAFalseResult) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, CFileWriteFaultTest,
                          testing::Values(FileStep::kWrite, FileStep::kFlush, FileStep::kClose),
-                         [](const testing::TestParamInfo<FileStep>& info) {
-                           return std::string(FileStepName(info.param));
+                         [](const testing::TestParamInfo<FileStep>& paramInfo) {
+                           return std::string(FileStepName(paramInfo.param));
                          });
 
 }  // namespace

@@ -153,7 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         // the same.
         AttributeCase{
             "AUsersWriteOnlyFile", {"setfacl -m u::w,g::-,o::-,u:root:w"}, "", false, true}),
-    [](const testing::TestParamInfo<AttributeCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<AttributeCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 struct CarryFault {
   const char* name;
@@ -200,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Steps, SafeSaveCarryFaultTest,
                                          CarryFault{"Value", {FileStep::kXattr, 4}},
                                          CarryFault{"SettingAValue", {FileStep::kXattr, 5}},
                                          CarryFault{"Acl", {FileStep::kAcl, 1}}),
-                         [](const testing::TestParamInfo<CarryFault>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<CarryFault>& paramInfo) {
+                           return std::string(paramInfo.param.name);
                          });
 
 TEST(SafeSaveAttributesTest, PlchostSavesTheSettingsAndKeepsTheAclAndTheAttributes) {

@@ -124,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"Absolute", {{"link.atr", "@/data/real.atr"}}, true},
         LinkCase{"Chain", {{"link.atr", "data/hop.atr"}, {"data/hop.atr", "real.atr"}}, true},
         LinkCase{"Dangling", {{"link.atr", "data/real.atr"}}, false}),
-    [](const testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<LinkCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 TEST(SafeSaveTest, RefusesALinkLoop) {
   ScratchFolder folder;
@@ -153,11 +155,14 @@ TEST_P(SafeSaveRefusalTest, AnswersFalseAndCreatesNothing) {
   EXPECT_TRUE(fs::is_fifo(folder.Path("pipe")));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SafeSaveRefusalTest,
-    testing::Values(RefusedCase{"Empty", ""}, RefusedCase{"MissingFolder", "missing/file.atr"},
-                    RefusedCase{"AFolder", "sub"}, RefusedCase{"APipe", "pipe"}),
-    [](const testing::TestParamInfo<RefusedCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, SafeSaveRefusalTest,
+                         testing::Values(RefusedCase{"Empty", ""},
+                                         RefusedCase{"MissingFolder", "missing/file.atr"},
+                                         RefusedCase{"AFolder", "sub"},
+                                         RefusedCase{"APipe", "pipe"}),
+                         [](const testing::TestParamInfo<RefusedCase>& paramInfo) {
+                           return std::string(paramInfo.param.name);
+                         });
 
 TEST(SafeSaveTest, NeverReplacesAFileThisProcessMayNotWrite) {
   UnprivilegedScope user;
@@ -235,8 +240,8 @@ INSTANTIATE_TEST_SUITE_P(
                     SaveFault{FileStep::kWrite, 3}, SaveFault{FileStep::kWrite, 4},
                     SaveFault{FileStep::kWrite, 5}, SaveFault{FileStep::kFlush, 1},
                     SaveFault{FileStep::kClose, 2}, SaveFault{FileStep::kRename, 1}),
-    [](const testing::TestParamInfo<SaveFault>& info) {
-      return FileStepName(info.param.step) + std::to_string(info.param.occurrence);
+    [](const testing::TestParamInfo<SaveFault>& paramInfo) {
+      return FileStepName(paramInfo.param.step) + std::to_string(paramInfo.param.occurrence);
     });
 
 TEST(SafeSaveTest, AFolderThatCannotBeSyncedDoesNotFailTheSave) {
@@ -332,7 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
             "WriteOfTheRestore", 70, {{FileStep::kFlush, 1}, {FileStep::kWrite, 6}}, false},
         InPlaceFault{
             "CutOfTheRestore", 130, {{FileStep::kFlush, 1}, {FileStep::kTruncate, 2}}, false}),
-    [](const testing::TestParamInfo<InPlaceFault>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<InPlaceFault>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 TEST(SafeSaveTest, AFailedCloseAfterTheSyncKeepsTheNewBytesWrittenInPlace) {
   TwoNames file(kOld);
@@ -366,7 +373,7 @@ struct OwnerCase {
   gid_t group;
   unsigned mode;
   bool renamed;  // the file is replaced by a new one; written in place otherwise
-  friend void PrintTo(const OwnerCase& owner, std::ostream* out) { *out << owner.name; }
+  friend void PrintTo(const OwnerCase& value, std::ostream* out) { *out << value.name; }
 };
 
 class SafeSaveOwnerTest : public testing::TestWithParam<OwnerCase> {};
@@ -406,7 +413,9 @@ INSTANTIATE_TEST_SUITE_P(
                     OwnerCase{"UserSavesRootsFile", true, 0, 0, 0666, false},
                     OwnerCase{"UserSavesItsFileOfAGroupItIsNotIn", true, kUser, kOtherGroup, 0664,
                               false}),
-    [](const testing::TestParamInfo<OwnerCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<OwnerCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 TEST(SafeSaveTest, AnOwnerThatCannotBeGivenToTheNewFileMakesTheSaveWriteInPlace) {
   ScratchFolder folder;
@@ -506,8 +515,8 @@ INSTANTIATE_TEST_SUITE_P(Targets, SafeSaveBareNameTest,
                          testing::Values(BareNameCase{"New", false, false},
                                          BareNameCase{"Replaced", true, false},
                                          BareNameCase{"InPlace", true, true}),
-                         [](const testing::TestParamInfo<BareNameCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<BareNameCase>& paramInfo) {
+                           return std::string(paramInfo.param.name);
                          });
 
 // The number of a process that has ended and been waited for.

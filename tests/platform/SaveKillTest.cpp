@@ -162,8 +162,8 @@ TEST_P(SaveKillTest, LeavesTheOldBytesOrTheNewAndAnotherSaveRemovesItsLeftovers)
 INSTANTIATE_TEST_SUITE_P(Saves, SaveKillTest,
                          testing::Values(KillCase{"Replaced", false, 52, 196},
                                          KillCase{"InPlace", true, 196, 196}),
-                         [](const testing::TestParamInfo<KillCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<KillCase>& paramInfo) {
+                           return std::string(paramInfo.param.name);
                          });
 
 constexpr int kSavesBeside = 500;

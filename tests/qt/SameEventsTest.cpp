@@ -141,6 +141,6 @@ TEST(TypedCharactersTest, ControlCharactersAreNotTypedOnEitherBackend) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SameEventsTest, testing::ValuesIn(kScripts),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace

@@ -18,8 +18,11 @@ namespace {
 enum class Start { NoFile, EmptyPath, Folder, File };
 
 struct Script {
-  Script(std::string name, std::string actions, Start start = Start::NoFile, Bytes file = {})
-      : name(std::move(name)), actions(std::move(actions)), start(start), file(std::move(file)) {}
+  Script(std::string title, std::string script, Start before = Start::NoFile, Bytes content = {})
+      : name(std::move(title)),
+        actions(std::move(script)),
+        start(before),
+        file(std::move(content)) {}
 
   std::string name;
   std::string actions;
@@ -124,9 +127,9 @@ TEST_P(SettingsOnBothBackendsTest, TheQtDialogPrintsTheSameEventsAndWritesTheSam
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, SettingsOnBothBackendsTest, testing::ValuesIn(kScripts),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 INSTANTIATE_TEST_SUITE_P(Launches, SettingsOnBothBackendsTest, testing::ValuesIn(LaunchScripts()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(SettingsWithoutDisplayTest, AnswersTheBoxesOffscreen) {
   const ScratchFolder folder;
@@ -182,7 +185,7 @@ TEST_P(ScreenshotOverNonRegularFileTest, IsAUsageErrorBeforeTheDialogOpens) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, ScreenshotOverNonRegularFileTest,
                          testing::ValuesIn(kNonRegularKinds),
-                         [](const auto& info) { return NonRegularKindName(info.param); });
+                         [](const auto& paramInfo) { return NonRegularKindName(paramInfo.param); });
 
 TEST(SettingsScreenshotTest, ASymbolicLinkIsWrittenThroughAndStays) {
   const ScratchFolder folder;

@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
                            "C"),
                       0, "ABC"},
         DefaultIdCase{"APasteIsCutToFit", Paste(kDefaultId, "ABCDEFGHIJ"), 0, "ABCDEFGH"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 TEST_F(DefaultIdTest, IdBoxesTakeAnyFirstCharacterUpToEight) {
   WriteBytes(File(), DefaultAtrFile());

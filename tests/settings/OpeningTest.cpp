@@ -61,8 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
         StoredIdsCase{
             "the later of two for one box", {{5, "FIRST"}, {5, "SECOND"}}, {{5, "SECOND"}}},
         StoredIdsCase{"eight characters", {{16, "ABCDEFGH"}}, {{16, "ABCDEFGH"}}}),
-    [](const auto& info) {
-      std::string name = info.param.name;
+    [](const auto& paramInfo) {
+      std::string name = paramInfo.param.name;
       std::replace_if(
           name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
       return name;

@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                     FailureCase{"TimeoutZero", "0", "0", kTimeoutRange, kTimeout},
                     FailureCase{"EmptyTimeout", "0", "", kIntegerMessage, kTimeout},
                     FailureCase{"BothInvalidReportsThePollBox", "x", "0", kIntegerMessage, kPoll}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 struct NumberCase {
   const char* typed;
@@ -219,8 +219,9 @@ TEST_P(SaveFaultTest, AFailureAtAnyStepOfTheSaveLeavesTheOldFile) {
   EXPECT_GT(failures, 3) << "the faults reached the save";
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SaveFaultTest, testing::Values(false, true), [](const auto& info) {
-  return std::string(info.param ? "InPlace" : "ByRename");
-});
+INSTANTIATE_TEST_SUITE_P(Paths, SaveFaultTest, testing::Values(false, true),
+                         [](const auto& paramInfo) {
+                           return std::string(paramInfo.param ? "InPlace" : "ByRename");
+                         });
 
 }  // namespace

@@ -165,7 +165,9 @@ INSTANTIATE_TEST_SUITE_P(
                     ThrowingCase{"RunLoop", Throwing::kRunLoop, false, {-1}},
                     ThrowingCase{"EndLoop", Throwing::kEndLoop, true, {kOkResult}},
                     ThrowingCase{"DestroyWindow", Throwing::kDestroyWindow, true, {kOkResult}}),
-    [](const testing::TestParamInfo<ThrowingCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<ThrowingCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 // The real system, except that its call number failAt (counted from 1 over every call, of
 // whatever kind) fails as the system fails, or throws.
