@@ -31,7 +31,7 @@ GESNPX_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE in
 // module; from then on the framework owns it and deletes it when the registration ends.
 class GESNPX_API CDynLinkLibrary {
  public:
-  CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemModule = FALSE);
+  explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemModule = FALSE);
   CDynLinkLibrary(const CDynLinkLibrary&) = delete;
   CDynLinkLibrary& operator=(const CDynLinkLibrary&) = delete;
   virtual ~CDynLinkLibrary();
@@ -56,7 +56,8 @@ template <typename T>
 const T* AfxFindResource(UINT id) noexcept {
   constexpr std::size_t kind = Resource::Data(static_cast<const T*>(nullptr)).index();
   const Resource* found = AfxFindResourceEntry(kind, id);
-  return found ? std::get<const T*>(found->data) : nullptr;
+  const T* const* data = found ? std::get_if<const T*>(&found->data) : nullptr;
+  return data ? *data : nullptr;
 }
 
 // How many modules are in the resource search now.

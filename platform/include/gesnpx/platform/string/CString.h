@@ -11,7 +11,8 @@
 class GESNPX_API CString {
  public:
   CString() noexcept;
-  CString(const char* text);  // NOLINT: converts like the framework's type
+  // Implicit from const char* and (below) to it, like the framework's type.
+  CString(const char* text);  // NOLINT(google-explicit-constructor)
   CString(const char* text, std::size_t length);
   explicit CString(std::string_view text);
   CString(const CString& other) noexcept;
@@ -28,7 +29,7 @@ class GESNPX_API CString {
   bool IsEmpty() const noexcept { return GetLength() == 0; }
   void Empty() noexcept;
   const char* GetString() const noexcept { return chars_; }
-  operator const char*() const noexcept { return chars_; }  // NOLINT
+  operator const char*() const noexcept { return chars_; }  // NOLINT(google-explicit-constructor)
   std::string_view View() const noexcept;
 
   // Writable access to at least minLength characters; ReleaseBuffer then fixes the length
