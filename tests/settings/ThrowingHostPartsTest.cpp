@@ -228,6 +228,21 @@ class FailingAtCall : public FileSystem {
   int Fcntl(int descriptor, int command, int argument) override {
     return At([&] { return FileSystem::Fcntl(descriptor, command, argument); });
   }
+  int Flock(int descriptor, int operation) override {
+    return At([&] { return FileSystem::Flock(descriptor, operation); });
+  }
+  ssize_t ListXattr(int descriptor, char* names, std::size_t size) override {
+    return At([&] { return FileSystem::ListXattr(descriptor, names, size); });
+  }
+  ssize_t GetXattr(int descriptor, const char* name, void* value, std::size_t size) override {
+    return At([&] { return FileSystem::GetXattr(descriptor, name, value, size); });
+  }
+  int SetXattr(int descriptor, const char* name, const void* value, std::size_t size) override {
+    return At([&] { return FileSystem::SetXattr(descriptor, name, value, size); });
+  }
+  int CopyAccessAcl(int from, int to) override {
+    return At([&] { return FileSystem::CopyAccessAcl(from, to); });
+  }
 
  private:
   template <typename Real>
