@@ -106,8 +106,10 @@ constexpr bool HoldsEveryField(std::span<const DialogItem> items) {
     if (item.kind != Edit && item.kind != ComboBox) {
       continue;
     }
-    const gesnpx::SettingsField* field = gesnpx::FindSettingsFieldByControl(item.id);
-    if (!field || (field->kind == gesnpx::SettingsFieldKind::kList) != (item.kind == ComboBox)) {
+    const std::size_t field = gesnpx::SettingsFieldIndexOfControl(item.id);
+    if (field == gesnpx::kSettingsFields.size() ||
+        (gesnpx::kSettingsFields[field].kind == gesnpx::SettingsFieldKind::kList) !=
+            (item.kind == ComboBox)) {
       return false;
     }
     ++fields;

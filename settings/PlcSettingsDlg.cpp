@@ -83,6 +83,7 @@ const CString* StoredIdOfBox(const CPlcAttributes& attributes, std::uint8_t slot
 // the dialog opens and into the record on "Ok". slot is the field's, for the ID boxes.
 struct ValueMoves {
   SettingsValue value;
+  SettingsFieldKind kind;  // of the fields that show it; it says which member is set
   CString& (*text)(CPlcSettingsDlg& dialog, std::uint8_t slot);
   int& (*number)(CPlcSettingsDlg& dialog);
   void (*in)(CPlcSettingsDlg& dialog, std::uint8_t slot);
@@ -91,7 +92,7 @@ struct ValueMoves {
 
 // In the order of SettingsValue.
 constexpr std::array<ValueMoves, 7> kMoves{{
-    {SettingsValue::kBaudRate, nullptr, nullptr,
+    {SettingsValue::kBaudRate, SettingsFieldKind::kList, nullptr, nullptr,
      [](CPlcSettingsDlg& d, std::uint8_t) {
        d.korrin.InsertAndSelectBaudrateinCombo(d.baudList, d.attributes.baudRate);
        d.korrin.RemoveUnwantedBaudRates(d.baudList);
@@ -99,19 +100,19 @@ constexpr std::array<ValueMoves, 7> kMoves{{
      [](CPlcSettingsDlg& d, std::uint8_t) {
        d.attributes.baudRate = d.korrin.GetBaudrateFromCombo(d.baudList);
      }},
-    {SettingsValue::kParity, nullptr, nullptr,
+    {SettingsValue::kParity, SettingsFieldKind::kList, nullptr, nullptr,
      [](CPlcSettingsDlg& d, std::uint8_t) {
        d.parityList.SendMessage(CB_SETCURSEL,
                                 d.korrin.ConvertParityEnumtoUnsignedChar(d.attributes.parity));
      },
      [](CPlcSettingsDlg& d, std::uint8_t) { d.attributes.SetParityFromList(d.parityList); }},
-    {SettingsValue::kStopBits, nullptr, nullptr,
+    {SettingsValue::kStopBits, SettingsFieldKind::kList, nullptr, nullptr,
      [](CPlcSettingsDlg& d, std::uint8_t) {
        d.stopBitsList.SendMessage(CB_SETCURSEL,
                                   d.korrin.ConvertStopEnumtoUnsignedChar(d.attributes.stopBits));
      },
      [](CPlcSettingsDlg& d, std::uint8_t) { d.attributes.SetStopBitsFromList(d.stopBitsList); }},
-    {SettingsValue::kIdText,
+    {SettingsValue::kIdText, SettingsFieldKind::kText,
      [](CPlcSettingsDlg& d, std::uint8_t slot) -> CString& { return d.idBoxText[slot - 1]; },
      nullptr,
      [](CPlcSettingsDlg& d, std::uint8_t slot) {
@@ -125,17 +126,19 @@ constexpr std::array<ValueMoves, 7> kMoves{{
          d.attributes.AddId(d.idBoxText[slot - 1], slot);
        }
      }},
-    {SettingsValue::kDefaultId,
+    {SettingsValue::kDefaultId, SettingsFieldKind::kText,
      [](CPlcSettingsDlg& d, std::uint8_t) -> CString& { return d.defaultIdText; }, nullptr,
      [](CPlcSettingsDlg& d, std::uint8_t) { d.defaultIdText = d.attributes.defaultId; },
      [](CPlcSettingsDlg& d, std::uint8_t) { d.attributes.defaultId = d.defaultIdText; }},
     // On "Ok" the transfer has checked both numbers against their ranges, which fit a byte.
-    {SettingsValue::kPollTime, nullptr, [](CPlcSettingsDlg& d) -> int& { return d.pollTenths; },
+    {SettingsValue::kPollTime, SettingsFieldKind::kNumber, nullptr,
+     [](CPlcSettingsDlg& d) -> int& { return d.pollTenths; },
      [](CPlcSettingsDlg& d, std::uint8_t) { d.pollTenths = d.attributes.pollTime; },
      [](CPlcSettingsDlg& d, std::uint8_t) {
        d.attributes.SetPollTime(static_cast<std::uint8_t>(d.pollTenths));
      }},
-    {SettingsValue::kTimeout, nullptr, [](CPlcSettingsDlg& d) -> int& { return d.timeoutTenths; },
+    {SettingsValue::kTimeout, SettingsFieldKind::kNumber, nullptr,
+     [](CPlcSettingsDlg& d) -> int& { return d.timeoutTenths; },
      [](CPlcSettingsDlg& d, std::uint8_t) { d.timeoutTenths = d.attributes.timeout; },
      [](CPlcSettingsDlg& d, std::uint8_t) {
        d.attributes.SetTimeout(static_cast<std::uint8_t>(d.timeoutTenths));
@@ -146,7 +149,7 @@ constexpr const ValueMoves& MovesOf(const SettingsField& field) {
   return kMoves[static_cast<std::size_t>(field.value)];
 }
 
-// Each value is found at its place, and each field has the member its kind exchanges.
+// Each value is found at its place, and each field is of the kind its value's moves expect.
 constexpr bool EveryFieldMoves() {
   for (std::size_t value = 0; value < kMoves.size(); ++value) {
     if (static_cast<std::size_t>(kMoves[value].value) != value) {
@@ -154,12 +157,7 @@ constexpr bool EveryFieldMoves() {
     }
   }
   for (const SettingsField& field : gesnpx::kSettingsFields) {
-    const ValueMoves& moves = MovesOf(field);
-    const bool exchanged = field.kind == SettingsFieldKind::kText ? moves.text != nullptr
-                           : field.kind == SettingsFieldKind::kNumber
-                               ? moves.number != nullptr
-                               : moves.text == nullptr && moves.number == nullptr;
-    if (!exchanged) {
+    if (MovesOf(field).kind != field.kind) {
       return false;
     }
   }

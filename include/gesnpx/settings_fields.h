@@ -109,42 +109,49 @@ inline constexpr std::array<SettingsField, 22> kSettingsFields{{
                    "Timeout Time ( 1-255 ) tenths of a second."),
 }};
 
-// The field of that name; nullptr for none.
-constexpr const SettingsField* FindSettingsField(std::string_view name) noexcept {
-  for (const SettingsField& field : kSettingsFields) {
-    if (field.name == name) {
-      return &field;
-    }
+// The position in kSettingsFields of the field of that name, or of the field a control shows;
+// kSettingsFields.size() for none.
+constexpr std::size_t SettingsFieldIndex(std::string_view name) noexcept {
+  std::size_t index = 0;
+  while (index < kSettingsFields.size() && kSettingsFields[index].name != name) {
+    ++index;
   }
-  return nullptr;
+  return index;
 }
 
-// The same where the name is known when compiling: a name of no field does not compile.
-consteval const SettingsField& SettingsFieldNamed(std::string_view name) {
-  const SettingsField* field = FindSettingsField(name);
-  if (!field) {
-    throw "no settings field of that name";
+constexpr std::size_t SettingsFieldIndexOfControl(std::uint32_t control) noexcept {
+  std::size_t index = 0;
+  while (index < kSettingsFields.size() && kSettingsFields[index].control != control) {
+    ++index;
   }
-  return *field;
+  return index;
+}
+
+// The field of that name; nullptr for none.
+constexpr const SettingsField* FindSettingsField(std::string_view name) noexcept {
+  const std::size_t index = SettingsFieldIndex(name);
+  return index < kSettingsFields.size() ? &kSettingsFields[index] : nullptr;
 }
 
 // The field a control shows; nullptr for a control that shows none.
 constexpr const SettingsField* FindSettingsFieldByControl(std::uint32_t control) noexcept {
-  for (const SettingsField& field : kSettingsFields) {
-    if (field.control == control) {
-      return &field;
-    }
-  }
-  return nullptr;
+  const std::size_t index = SettingsFieldIndexOfControl(control);
+  return index < kSettingsFields.size() ? &kSettingsFields[index] : nullptr;
+}
+
+// The field of a name known when compiling: a name of no field reads past the table, which
+// does not compile.
+consteval const SettingsField& SettingsFieldNamed(std::string_view name) {
+  return kSettingsFields[SettingsFieldIndex(name)];
 }
 
 namespace detail {
 
 // Names and controls name one field each.
 constexpr bool EachFieldOnce() {
-  for (const SettingsField& field : kSettingsFields) {
-    if (FindSettingsField(field.name) != &field ||
-        FindSettingsFieldByControl(field.control) != &field) {
+  for (std::size_t index = 0; index < kSettingsFields.size(); ++index) {
+    if (SettingsFieldIndex(kSettingsFields[index].name) != index ||
+        SettingsFieldIndexOfControl(kSettingsFields[index].control) != index) {
       return false;
     }
   }
