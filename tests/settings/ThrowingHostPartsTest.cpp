@@ -24,6 +24,7 @@ enum class Throwing {
   kRunLoop,
   kEndLoop,
   kDestroyWindow,  // after the window is gone, as a backend that fails to tidy up after it
+  kControl,        // a control of the window: the dialog has nothing to go on with
 };
 
 class ThrowingMessages : public MessageRecorder {
@@ -86,6 +87,10 @@ class ThrowingBackend : public HeadlessBackend {
   void DestroyDialogWindow(HWND window) override {
     HeadlessBackend::DestroyDialogWindow(window);
     ThrowFor(Throwing::kDestroyWindow);
+  }
+  ControlView* Control(HWND window, UINT control) override {
+    ThrowFor(Throwing::kControl);
+    return HeadlessBackend::Control(window, control);
   }
 
  private:
@@ -164,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ThrowingCase{"CreateWindow", Throwing::kCreateWindow, false, {}},
                     ThrowingCase{"RunLoop", Throwing::kRunLoop, false, {-1}},
                     ThrowingCase{"EndLoop", Throwing::kEndLoop, true, {kOkResult}},
-                    ThrowingCase{"DestroyWindow", Throwing::kDestroyWindow, true, {kOkResult}}),
+                    ThrowingCase{"DestroyWindow", Throwing::kDestroyWindow, true, {kOkResult}},
+                    ThrowingCase{"Control", Throwing::kControl, false, {-1}}),
     [](const testing::TestParamInfo<ThrowingCase>& info) { return std::string(info.param.name); });
 
 // The real system, except that its call number failAt (counted from 1 over every call, of
