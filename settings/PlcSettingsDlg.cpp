@@ -1,11 +1,15 @@
 #include "settings/PlcSettingsDlg.h"
 
+#include <array>
+#include <cstddef>
+
 #include "attributes/AtrMessages.h"
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/file/CFile.h"
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/system/CurrentDirectory.h"
+#include "gesnpx/settings_fields.h"
 #include "resources/ControlIds.h"
 #include "resources/SettingsTemplate.h"
 #include "settings/SettingsMessages.h"
@@ -13,14 +17,25 @@
 
 namespace {
 
+using gesnpx::SettingsField;
+using gesnpx::SettingsFieldKind;
+using gesnpx::SettingsFieldNamed;
+using gesnpx::SettingsValue;
+
 // A cancelled dialog ends with the number of its Cancel button.
 constexpr int kCancelResult = IDC_CANCEL_BUTTON;
 constexpr DWORD kDirectoryBufferSize = 260;
-constexpr int kMostIdCharacters = 8;
-constexpr int kLeastTimeout = 1;
-constexpr int kMostTenths = 255;
 // The default-ID check removes up to this position: seven characters, not eight.
 constexpr LPARAM kRemovedByCheck = 7;
+
+// A list's positions are the codes the helper library converts the file's values to.
+static_assert(SettingsFieldNamed("parity").entries.size() == PARITY_EVEN + 1 &&
+              SettingsFieldNamed("parity").entries[PARITY_NONE] == "None" &&
+              SettingsFieldNamed("parity").entries[PARITY_ODD] == "Odd" &&
+              SettingsFieldNamed("parity").entries[PARITY_EVEN] == "Even");
+static_assert(SettingsFieldNamed("stop-bits").entries.size() == STOP_TWO + 1 &&
+              SettingsFieldNamed("stop-bits").entries[STOP_ONE] == "One" &&
+              SettingsFieldNamed("stop-bits").entries[STOP_TWO] == "Two");
 
 struct Binding {
   UINT control;
@@ -29,13 +44,17 @@ struct Binding {
 
 // The first steps of every exchange: the control objects, bound once.
 constexpr std::array<Binding, 7> kBindings{{
-    {IDC_DEFAULT_ID_EDIT, [](CPlcSettingsDlg& d) -> CWnd& { return d.defaultIdEdit; }},
-    {IDC_POLL_EDIT, [](CPlcSettingsDlg& d) -> CWnd& { return d.pollEdit; }},
-    {IDC_TIMEOUT_EDIT, [](CPlcSettingsDlg& d) -> CWnd& { return d.timeoutEdit; }},
+    {SettingsFieldNamed("default-id").control,
+     [](CPlcSettingsDlg& d) -> CWnd& { return d.defaultIdEdit; }},
+    {SettingsFieldNamed("poll").control, [](CPlcSettingsDlg& d) -> CWnd& { return d.pollEdit; }},
+    {SettingsFieldNamed("timeout").control,
+     [](CPlcSettingsDlg& d) -> CWnd& { return d.timeoutEdit; }},
     {IDC_VERSION_FIELD, [](CPlcSettingsDlg& d) -> CWnd& { return d.versionField; }},
-    {IDC_PARITY_LIST, [](CPlcSettingsDlg& d) -> CWnd& { return d.parityList; }},
-    {IDC_BAUD_LIST, [](CPlcSettingsDlg& d) -> CWnd& { return d.baudList; }},
-    {IDC_STOP_BITS_LIST, [](CPlcSettingsDlg& d) -> CWnd& { return d.stopBitsList; }},
+    {SettingsFieldNamed("parity").control,
+     [](CPlcSettingsDlg& d) -> CWnd& { return d.parityList; }},
+    {SettingsFieldNamed("baud").control, [](CPlcSettingsDlg& d) -> CWnd& { return d.baudList; }},
+    {SettingsFieldNamed("stop-bits").control,
+     [](CPlcSettingsDlg& d) -> CWnd& { return d.stopBitsList; }},
 }};
 
 // Letters in the runtime's default locale, whatever locale the host has set since.
@@ -45,8 +64,106 @@ bool IsLetter(char character) {
 
 // The box a stored ID shows in: its slot, or box 1 for a slot outside 1 to 16.
 std::size_t BoxOfSlot(std::uint8_t slot) {
-  return slot >= 1 && slot <= 16 ? slot : 1;
+  return slot >= 1 && slot <= atr::kMostIds ? slot : 1;
 }
+
+// What ID box `slot` shows of the record: the last stored ID for that box, or nothing.
+const CString* StoredIdOfBox(const CPlcAttributes& attributes, std::uint8_t slot) {
+  const CString* shown = nullptr;
+  for (std::size_t stored = 0; stored < attributes.idCount; ++stored) {
+    if (BoxOfSlot(attributes.idIndex[stored]) == slot) {
+      shown = &attributes.idText[stored];
+    }
+  }
+  return shown;
+}
+
+// How the dialog moves one value of the file: the member that the data exchange moves (a text
+// or a number; a list has none, it is read and set directly), and the moves from the record as
+// the dialog opens and into the record on "Ok". slot is the field's, for the ID boxes.
+struct ValueMoves {
+  SettingsValue value;
+  SettingsFieldKind kind;  // of the fields that show it; it says which member is set
+  CString& (*text)(CPlcSettingsDlg& dialog, std::uint8_t slot);
+  int& (*number)(CPlcSettingsDlg& dialog);
+  void (*in)(CPlcSettingsDlg& dialog, std::uint8_t slot);
+  void (*out)(CPlcSettingsDlg& dialog, std::uint8_t slot);
+};
+
+// In the order of SettingsValue.
+constexpr std::array<ValueMoves, 7> kMoves{{
+    {SettingsValue::kBaudRate, SettingsFieldKind::kList, nullptr, nullptr,
+     [](CPlcSettingsDlg& d, std::uint8_t) {
+       d.korrin.InsertAndSelectBaudrateinCombo(d.baudList, d.attributes.baudRate);
+       d.korrin.RemoveUnwantedBaudRates(d.baudList);
+     },
+     [](CPlcSettingsDlg& d, std::uint8_t) {
+       d.attributes.baudRate = d.korrin.GetBaudrateFromCombo(d.baudList);
+     }},
+    {SettingsValue::kParity, SettingsFieldKind::kList, nullptr, nullptr,
+     [](CPlcSettingsDlg& d, std::uint8_t) {
+       d.parityList.SendMessage(CB_SETCURSEL,
+                                d.korrin.ConvertParityEnumtoUnsignedChar(d.attributes.parity));
+     },
+     [](CPlcSettingsDlg& d, std::uint8_t) { d.attributes.SetParityFromList(d.parityList); }},
+    {SettingsValue::kStopBits, SettingsFieldKind::kList, nullptr, nullptr,
+     [](CPlcSettingsDlg& d, std::uint8_t) {
+       d.stopBitsList.SendMessage(CB_SETCURSEL,
+                                  d.korrin.ConvertStopEnumtoUnsignedChar(d.attributes.stopBits));
+     },
+     [](CPlcSettingsDlg& d, std::uint8_t) { d.attributes.SetStopBitsFromList(d.stopBitsList); }},
+    {SettingsValue::kIdText, SettingsFieldKind::kText,
+     [](CPlcSettingsDlg& d, std::uint8_t slot) -> CString& { return d.idBoxText[slot - 1]; },
+     nullptr,
+     [](CPlcSettingsDlg& d, std::uint8_t slot) {
+       if (const CString* stored = StoredIdOfBox(d.attributes, slot)) {
+         d.idBoxText[slot - 1] = *stored;
+       }
+     },
+     // Empty boxes store nothing; the record holds the filled ones in box order.
+     [](CPlcSettingsDlg& d, std::uint8_t slot) {
+       if (!d.idBoxText[slot - 1].IsEmpty()) {
+         d.attributes.AddId(d.idBoxText[slot - 1], slot);
+       }
+     }},
+    {SettingsValue::kDefaultId, SettingsFieldKind::kText,
+     [](CPlcSettingsDlg& d, std::uint8_t) -> CString& { return d.defaultIdText; }, nullptr,
+     [](CPlcSettingsDlg& d, std::uint8_t) { d.defaultIdText = d.attributes.defaultId; },
+     [](CPlcSettingsDlg& d, std::uint8_t) { d.attributes.defaultId = d.defaultIdText; }},
+    // On "Ok" the transfer has checked both numbers against their ranges, which fit a byte.
+    {SettingsValue::kPollTime, SettingsFieldKind::kNumber, nullptr,
+     [](CPlcSettingsDlg& d) -> int& { return d.pollTenths; },
+     [](CPlcSettingsDlg& d, std::uint8_t) { d.pollTenths = d.attributes.pollTime; },
+     [](CPlcSettingsDlg& d, std::uint8_t) {
+       d.attributes.SetPollTime(static_cast<std::uint8_t>(d.pollTenths));
+     }},
+    {SettingsValue::kTimeout, SettingsFieldKind::kNumber, nullptr,
+     [](CPlcSettingsDlg& d) -> int& { return d.timeoutTenths; },
+     [](CPlcSettingsDlg& d, std::uint8_t) { d.timeoutTenths = d.attributes.timeout; },
+     [](CPlcSettingsDlg& d, std::uint8_t) {
+       d.attributes.SetTimeout(static_cast<std::uint8_t>(d.timeoutTenths));
+     }},
+}};
+
+constexpr const ValueMoves& MovesOf(const SettingsField& field) {
+  return kMoves[static_cast<std::size_t>(field.value)];
+}
+
+// Each value is found at its place, and each field is of the kind its value's moves expect.
+constexpr bool EveryFieldMoves() {
+  for (std::size_t value = 0; value < kMoves.size(); ++value) {
+    if (static_cast<std::size_t>(kMoves[value].value) != value) {
+      return false;
+    }
+  }
+  for (const SettingsField& field : gesnpx::kSettingsFields) {
+    if (MovesOf(field).kind != field.kind) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryFieldMoves());
 
 }  // namespace
 
@@ -58,7 +175,7 @@ CPlcSettingsDlg::~CPlcSettingsDlg() = default;
 const AFX_MSGMAP* CPlcSettingsDlg::GetMessageMap() const {
   static const AFX_MSGMAP_ENTRY kEntries[] = {
       OnButtonClicked(IDC_OK_BUTTON, &CPlcSettingsDlg::OnOkButton),
-      OnEditChange(IDC_DEFAULT_ID_EDIT, &CPlcSettingsDlg::OnChangeDefaultId),
+      OnEditChange(SettingsFieldNamed("default-id").control, &CPlcSettingsDlg::OnChangeDefaultId),
       OnButtonClicked(IDC_HELP_BUTTON, &CPlcSettingsDlg::OnHelpButton),
       OnButtonClicked(IDC_CANCEL_BUTTON, &CPlcSettingsDlg::OnCancel),
       OnHelpRequest(&CPlcSettingsDlg::OnHelpInfo),
@@ -71,16 +188,25 @@ void CPlcSettingsDlg::DoDataExchange(CDataExchange* exchange) {
   for (const Binding& binding : kBindings) {
     DDX_Control(exchange, static_cast<int>(binding.control), binding.member(*this));
   }
-  for (std::size_t box = 0; box < kIdBoxControls.size(); ++box) {
-    DDX_Text(exchange, static_cast<int>(kIdBoxControls[box]), idBoxText[box]);
-    DDV_MaxChars(exchange, idBoxText[box], kMostIdCharacters);
+  for (const SettingsField& field : gesnpx::kSettingsFields) {
+    const auto control = static_cast<int>(field.control);
+    switch (field.kind) {
+      case SettingsFieldKind::kText: {
+        CString& text = MovesOf(field).text(*this, field.slot);
+        DDX_Text(exchange, control, text);
+        DDV_MaxChars(exchange, text, field.most);
+        break;
+      }
+      case SettingsFieldKind::kNumber: {
+        int& number = MovesOf(field).number(*this);
+        DDX_Text(exchange, control, number);
+        DDV_MinMaxInt(exchange, number, field.least, field.most);
+        break;
+      }
+      case SettingsFieldKind::kList:  // read and set directly, never exchanged
+        break;
+    }
   }
-  DDX_Text(exchange, IDC_DEFAULT_ID_EDIT, defaultIdText);
-  DDV_MaxChars(exchange, defaultIdText, kMostIdCharacters);
-  DDX_Text(exchange, IDC_POLL_EDIT, pollTenths);
-  DDV_MinMaxInt(exchange, pollTenths, 0, kMostTenths);
-  DDX_Text(exchange, IDC_TIMEOUT_EDIT, timeoutTenths);
-  DDV_MinMaxInt(exchange, timeoutTenths, kLeastTimeout, kMostTenths);
 }
 
 BOOL CPlcSettingsDlg::OnInitDialog() {
@@ -90,17 +216,8 @@ BOOL CPlcSettingsDlg::OnInitDialog() {
   if (CFile file; file.Open(path, CFile::modeRead) && !attributes.Read(file)) {
     return FALSE;
   }
-  korrin.InsertAndSelectBaudrateinCombo(baudList, attributes.baudRate);
-  korrin.RemoveUnwantedBaudRates(baudList);
-  const std::uint8_t parity = korrin.ConvertParityEnumtoUnsignedChar(attributes.parity);
-  const std::uint8_t stopBits = korrin.ConvertStopEnumtoUnsignedChar(attributes.stopBits);
-  parityList.SendMessage(CB_SETCURSEL, parity);
-  stopBitsList.SendMessage(CB_SETCURSEL, stopBits);
-  timeoutTenths = attributes.timeout;
-  pollTenths = attributes.pollTime;
-  defaultIdText = attributes.defaultId;
-  for (std::size_t stored = 0; stored < attributes.idCount; ++stored) {
-    idBoxText[BoxOfSlot(attributes.idIndex[stored]) - 1] = attributes.idText[stored];
+  for (const SettingsField& field : gesnpx::kSettingsFields) {
+    MovesOf(field).in(*this, field.slot);
   }
   UpdateData(FALSE);
   return TRUE;
@@ -112,17 +229,9 @@ void CPlcSettingsDlg::OnOkButton() {
   if (!UpdateData(TRUE)) {
     return;
   }
-  attributes.baudRate = korrin.GetBaudrateFromCombo(baudList);
-  attributes.SetParityFromList(parityList);
-  attributes.SetStopBitsFromList(stopBitsList);
-  attributes.SetPollTime(static_cast<std::uint8_t>(pollTenths));
-  attributes.SetTimeout(static_cast<std::uint8_t>(timeoutTenths));
-  attributes.defaultId = defaultIdText;
   attributes.ClearIds();
-  for (std::size_t box = 0; box < idBoxText.size(); ++box) {
-    if (!idBoxText[box].IsEmpty()) {
-      attributes.AddId(idBoxText[box], static_cast<std::uint8_t>(box + 1));
-    }
+  for (const SettingsField& field : gesnpx::kSettingsFields) {
+    MovesOf(field).out(*this, field.slot);
   }
   if (!attributes.Write(path)) {
     // The dialog stays open, so that the user's edits are not lost.

@@ -43,7 +43,7 @@ ControlView* TextStep(CDataExchange* exchange, int control) {
 
 }  // namespace
 
-ControlView* CDataExchange::PrepareEditCtrl(int control) noexcept {
+ControlView* CDataExchange::PrepareEditCtrl(int control) {
   lastControl_ = control;
   lastView_ = nullptr;
   if (WindowBackend* backend = dialog_.Backend(); backend && control > 0) {

@@ -71,12 +71,15 @@ ListView* CWnd::Entries() const {
   return list_;
 }
 
-void CWnd::Bind(WindowBackend& backend, HWND window, UINT control) noexcept {
+void CWnd::Bind(WindowBackend& backend, HWND window, UINT control) {
+  // Asked first, so that a backend that throws leaves the object unbound.
+  ControlView* view = control != 0 ? backend.Control(window, control) : nullptr;
+  ListView* list = control != 0 ? backend.List(window, control) : nullptr;
   backend_ = &backend;
   window_ = window;
   control_ = control;
-  view_ = control != 0 ? backend.Control(window, control) : nullptr;
-  list_ = control != 0 ? backend.List(window, control) : nullptr;
+  view_ = view;
+  list_ = list;
 }
 
 void CWnd::Unbind() noexcept {

@@ -4,8 +4,10 @@
 #include <stdexcept>
 
 #include "gesnpx/exports.h"
+#include "gesnpx/platform/file/FileSystem.h"
 #include "support/GuardedText.h"
 #include "support/LoadedDriver.h"
+#include "support/ScratchFolder.h"
 
 namespace {
 
@@ -57,6 +59,38 @@ TEST_F(BoundaryTest, AThrowingPresenterMakesTheCallFalseAndTheModuleGoesOn) {
   delete record.compiled;
   EXPECT_FALSE(validate(&record, "%X0001", 0, 0, false, false));
   EXPECT_EQ(messages.Messages().size(), 1u) << "messages reach the host's presenter again";
+}
+
+// A host's file system whose opening throws, as one that ran out of something might.
+class ThrowingOpens : public FileSystem {
+ public:
+  int OpenAt(int, const char*, int, mode_t) override {
+    ++calls;
+    throw std::runtime_error("no descriptors");
+  }
+  int calls = 0;
+};
+
+TEST_F(BoundaryTest, AFileSystemThatThrowsIsOneThatFailsForTheFileExports) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const Bytes file{2, 4, 0, 1, 2, 3};
+  WriteBytes(path, file);
+  ThrowingOpens throwing;
+  const long blocks = CString::LiveBlocks();
+  {
+    const ScopedFileSystem installed(throwing);
+    for (const char* name :
+         {"IsAtrFileExist", "IsAtrFileMatchingWithPLCDll", "CreateAtrFileWithDefaultAttributes"}) {
+      EXPECT_FALSE(Export<AtrFileFunction>(name)(CString(path.c_str()))) << name;
+    }
+  }
+  EXPECT_EQ(throwing.calls, 3) << "each export reached the file system";
+  EXPECT_EQ(ReadBytes(path), file);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"link.atr"});
+  EXPECT_EQ(CString::LiveBlocks(), blocks);
+  EXPECT_TRUE(Export<AtrFileFunction>("IsAtrFileMatchingWithPLCDll")(CString(path.c_str())))
+      << "the real system again";
 }
 
 TEST_F(BoundaryTest, NullPointersAreRefusedWithoutAMessage) {

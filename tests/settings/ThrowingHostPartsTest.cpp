@@ -24,6 +24,7 @@ enum class Throwing {
   kRunLoop,
   kEndLoop,
   kDestroyWindow,  // after the window is gone, as a backend that fails to tidy up after it
+  kControl,        // a control of the window: the dialog has nothing to go on with
 };
 
 class ThrowingMessages : public MessageRecorder {
@@ -86,6 +87,10 @@ class ThrowingBackend : public HeadlessBackend {
   void DestroyDialogWindow(HWND window) override {
     HeadlessBackend::DestroyDialogWindow(window);
     ThrowFor(Throwing::kDestroyWindow);
+  }
+  ControlView* Control(HWND window, UINT control) override {
+    ThrowFor(Throwing::kControl);
+    return HeadlessBackend::Control(window, control);
   }
 
  private:
@@ -164,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ThrowingCase{"CreateWindow", Throwing::kCreateWindow, false, {}},
                     ThrowingCase{"RunLoop", Throwing::kRunLoop, false, {-1}},
                     ThrowingCase{"EndLoop", Throwing::kEndLoop, true, {kOkResult}},
-                    ThrowingCase{"DestroyWindow", Throwing::kDestroyWindow, true, {kOkResult}}),
+                    ThrowingCase{"DestroyWindow", Throwing::kDestroyWindow, true, {kOkResult}},
+                    ThrowingCase{"Control", Throwing::kControl, false, {-1}}),
     [](const testing::TestParamInfo<ThrowingCase>& paramInfo) {
       return std::string(paramInfo.param.name);
     });
@@ -229,6 +235,21 @@ class FailingAtCall : public FileSystem {
   }
   int Fcntl(int descriptor, int command, int argument) override {
     return At([&] { return FileSystem::Fcntl(descriptor, command, argument); });
+  }
+  int Flock(int descriptor, int operation) override {
+    return At([&] { return FileSystem::Flock(descriptor, operation); });
+  }
+  ssize_t ListXattr(int descriptor, char* names, std::size_t size) override {
+    return At([&] { return FileSystem::ListXattr(descriptor, names, size); });
+  }
+  ssize_t GetXattr(int descriptor, const char* name, void* value, std::size_t size) override {
+    return At([&] { return FileSystem::GetXattr(descriptor, name, value, size); });
+  }
+  int SetXattr(int descriptor, const char* name, const void* value, std::size_t size) override {
+    return At([&] { return FileSystem::SetXattr(descriptor, name, value, size); });
+  }
+  int CopyAccessAcl(int from, int to) override {
+    return At([&] { return FileSystem::CopyAccessAcl(from, to); });
   }
 
  private:

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "attributes/PlcAttributes.h"
+#include "gesnpx/atr_format.h"
 #include "gesnpx/platform/controls/ComboBox.h"
 #include "gesnpx/platform/controls/Edit.h"
 #include "gesnpx/platform/controls/Static.h"
@@ -29,7 +30,7 @@ class CPlcSettingsDlg : public CDialog {
   CComboBox parityList;
   CComboBox baudList;
   CComboBox stopBitsList;
-  std::array<CString, 16> idBoxText;  // entry k - 1 is shown in ID box k
+  std::array<CString, atr::kMostIds> idBoxText;  // entry k - 1 is shown in ID box k
   CString defaultIdText;
   std::int32_t pollTenths = 0;
   std::int32_t timeoutTenths = 0;

@@ -14,7 +14,7 @@
 // The system calls of the file layer. CFile and SaveFileSafely make every call through the
 // installed instance, so that a test can make any one of them fail. This base class is the
 // real system; each operation answers as the call of the same name does (-1 and errno on
-// failure).
+// failure). A call added here is forwarded by the contained instance in FileSystem.cpp too.
 class GESNPX_API FileSystem {
  public:
   FileSystem() = default;

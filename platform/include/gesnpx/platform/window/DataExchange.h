@@ -23,7 +23,7 @@ class GESNPX_API CDataExchange {
 
   // Makes control the edit box that the next validation applies to, and answers it; nullptr
   // when the dialog has no such control.
-  ControlView* PrepareEditCtrl(int control) noexcept;
+  ControlView* PrepareEditCtrl(int control);
   ControlView* LastEditCtrl() const noexcept { return lastView_; }
 
   // Shows a validation message and ends the exchange at the last edit box.

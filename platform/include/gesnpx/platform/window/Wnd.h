@@ -45,7 +45,7 @@ class GESNPX_API CWnd {
   friend class CDialog;
   friend GESNPX_API void DDX_Control(class CDataExchange* exchange, int control, CWnd& object);
 
-  void Bind(WindowBackend& backend, HWND window, UINT control) noexcept;
+  void Bind(WindowBackend& backend, HWND window, UINT control);
   void Unbind() noexcept;
 
   WindowBackend* backend_ = nullptr;
