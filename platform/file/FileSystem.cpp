@@ -91,6 +91,21 @@ class ContainedFileSystem final : public FileSystem {
   int Fcntl(int descriptor, int command, int argument) override {
     return Contained([&] { return installed->Fcntl(descriptor, command, argument); });
   }
+  int Flock(int descriptor, int operation) override {
+    return Contained([&] { return installed->Flock(descriptor, operation); });
+  }
+  ssize_t ListXattr(int descriptor, char* names, std::size_t size) override {
+    return Contained([&] { return installed->ListXattr(descriptor, names, size); });
+  }
+  ssize_t GetXattr(int descriptor, const char* name, void* value, std::size_t size) override {
+    return Contained([&] { return installed->GetXattr(descriptor, name, value, size); });
+  }
+  int SetXattr(int descriptor, const char* name, const void* value, std::size_t size) override {
+    return Contained([&] { return installed->SetXattr(descriptor, name, value, size); });
+  }
+  int CopyAccessAcl(int from, int to) override {
+    return Contained([&] { return installed->CopyAccessAcl(from, to); });
+  }
 };
 
 ContainedFileSystem contained;
