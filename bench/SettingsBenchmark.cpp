@@ -1,7 +1,8 @@
 // One launch of the settings dialog that the user cancels at once, on the headless backend,
 // against its floor: one read of the same attributes file. A launch opens the file three times
-// (the export's two checks, and the dialog's read through the open that tests the file);
-// BM_FileWorkOfALaunch does just that, so the difference is the dialog's own work, which
+// (the export's two checks, and the dialog's read through the open that tests the file), each
+// holding the file's shared lock while it is open; BM_FileWorkOfALaunch does just that, with
+// the same locks, through the same opens, so the difference is the dialog's own work, which
 // BM_LaunchCancelInMemory measures alone: the same launch with the file served from memory.
 // BM_LaunchAgainstRead times a launch and a read in turn, so that both meet the same load of the
 // machine, and reports their ratio (reads_per_launch).
@@ -49,6 +50,7 @@ class FileInMemory : public FileSystem {
     return 0;
   }
   int Fcntl(int, int, int) override { return 0; }
+  int Flock(int, int) override { return 0; }
   ssize_t Read(int, void* buffer, std::size_t count) override {
     const std::size_t given = std::min(count, bytes_.size() - position_);
     std::memcpy(buffer, bytes_.data() + position_, given);

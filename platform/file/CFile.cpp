@@ -1,6 +1,7 @@
 #include "gesnpx/platform/file/CFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 
 #include <array>
 #include <cerrno>
@@ -58,6 +59,11 @@ bool CFile::Open(LPCSTR path, UINT openFlags, CFileException* error) noexcept {
     }
     if (!S_ISREG(status.st_mode)) {
       return Refused(error, 0);
+    }
+    // A reader waits for an in-place save, which holds the exclusive lock, and holds a save
+    // off until it closes, so that it never sees a file half written.
+    if (mode.flags == modeRead) {
+      WaitForLock(opened.Get(), LOCK_SH);
     }
     const int flags = system.Fcntl(opened.Get(), F_GETFL, 0);
     if (flags < 0 || system.Fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {

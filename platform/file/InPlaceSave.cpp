@@ -1,6 +1,7 @@
 #include "file/InPlaceSave.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -27,6 +28,12 @@ bool SaveInPlace(FileSystem& system, const SaveTarget& target, std::span<const B
                                 O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0));
   struct stat status {};
   if (!file.IsOpen() || system.Fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return false;
+  }
+  // Readers of the platform wait until the new bytes are whole, or the old ones back; the
+  // file is looked at again once no one else reads or writes it.
+  WaitForLock(file.Get(), LOCK_EX);
+  if (system.Fstat(file.Get(), &status) != 0) {
     return false;
   }
   std::vector<BYTE> old;

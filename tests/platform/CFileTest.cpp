@@ -1,7 +1,10 @@
 #include "gesnpx/platform/file/CFile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -259,6 +262,56 @@ INSTANTIATE_TEST_SUITE_P(Steps, CFileWriteFaultTest,
                          testing::Values(FileStep::kWrite, FileStep::kFlush, FileStep::kClose),
                          [](const testing::TestParamInfo<FileStep>& paramInfo) {
                            return std::string(FileStepName(paramInfo.param));
+                         });
+
+// Whether another open of the file could take its exclusive lock now, as a save in place does.
+bool ExclusiveLockIsFree(const std::string& path) {
+  const int other = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_GE(other, 0) << path;
+  const bool free = ::flock(other, LOCK_EX | LOCK_NB) == 0;
+  ::close(other);
+  return free;
+}
+
+TEST(CFileTest, AFileOpenForReadingHoldsOffAnExclusiveLockUntilItCloses) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("file");
+  WriteBytes(path, kContent);
+  CFile file;
+  ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+  EXPECT_FALSE(ExclusiveLockIsFree(path));
+  EXPECT_TRUE(file.Close());
+  EXPECT_TRUE(ExclusiveLockIsFree(path));
+}
+
+struct LockFaultCase {
+  const char* name;
+  int error;
+  int lockCalls;  // an interrupted wait is taken up again
+  friend void PrintTo(const LockFaultCase& fault, std::ostream* out) { *out << fault.name; }
+};
+
+class CFileLockFaultTest : public testing::TestWithParam<LockFaultCase> {};
+
+TEST_P(CFileLockFaultTest, TheFileStillOpensAndReads) {
+  ScratchFolder folder;
+  WriteBytes(folder.Path("file"), kContent);
+  FaultyFileSystem system(FileStep::kLock, 1, GetParam().error);
+  ScopedFileSystem installed(system);
+  CFile file;
+  ASSERT_TRUE(file.Open(folder.Path("file").c_str(), CFile::modeRead));
+  Bytes read(8);
+  EXPECT_EQ(file.Read(read.data(), 8), kContent.size());
+  read.resize(kContent.size());
+  EXPECT_EQ(read, kContent);
+  EXPECT_EQ(system.Calls(FileStep::kLock), GetParam().lockCalls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Errors, CFileLockFaultTest,
+                         testing::Values(LockFaultCase{"AFileSystemWithoutLocks", ENOLCK, 1},
+                                         LockFaultCase{"AnInterruptedWait", EINTR, 2}),
+                         [](const testing::TestParamInfo<LockFaultCase>& info) {
+                           return std::string(info.param.name);
                          });
 
 }  // namespace

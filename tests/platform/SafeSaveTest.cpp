@@ -684,20 +684,30 @@ TEST(SafeSaveTest, ANewFileRemovedBeforeItsLockIsGivenUpAndTheNextNameIsUsed) {
   EXPECT_EQ(folder.Names(), Names{"target.atr"});
 }
 
-TEST(SafeSaveTest, AFileSystemWithoutLocksStillSaves) {
-  ScratchFolder folder;
-  const std::string path = folder.Path("target.atr");
-  WriteBytes(path, kOld);
-  const ino_t before = Inode(path);
+class SafeSaveWithoutLocksTest : public testing::TestWithParam<bool> {};
+
+TEST_P(SafeSaveWithoutLocksTest, AFileSystemWithoutLocksStillSaves) {
+  const bool inPlace = GetParam();
+  TwoNames file(kOld);
+  if (!inPlace) {
+    fs::remove(file.other);
+  }
+  const ino_t before = Inode(file.path);
   FaultyFileSystem system(FileStep::kLock, 1, ENOLCK);
   {
     ScopedFileSystem installed(system);
-    EXPECT_TRUE(Save(path, kNew));
+    EXPECT_TRUE(Save(file.path, kNew));
   }
   EXPECT_EQ(system.Calls(FileStep::kLock), 1);
-  EXPECT_EQ(ReadBytes(path), kNew);
-  EXPECT_NE(Inode(path), before);
-  EXPECT_EQ(folder.Names(), Names{"target.atr"});
+  EXPECT_EQ(ReadBytes(file.path), kNew);
+  EXPECT_EQ(Inode(file.path) == before, inPlace);
+  EXPECT_EQ(file.folder.Names(),
+            inPlace ? (Names{"other.atr", "target.atr"}) : Names{"target.atr"});
 }
+
+INSTANTIATE_TEST_SUITE_P(Saves, SafeSaveWithoutLocksTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "InPlace" : "Replaced");
+                         });
 
 }  // namespace
