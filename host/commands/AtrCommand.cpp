@@ -1,6 +1,13 @@
 // plchost atr: the attributes file exports, and the host's own decoding of a file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -40,6 +47,39 @@ int ExitFor(bool result) {
   return result ? kExitTrue : kExitFalse;
 }
 
+// What the host can tell of why a file cannot be saved at path: the folder it would go in, or
+// what is there already.
+std::string WhyNotSaved(const std::string& path) {
+  if (path.empty()) {
+    return "the path is empty";
+  }
+  const std::filesystem::path file(path);
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) {
+    return errno == ENOENT ? "the folder " + folder + " does not exist"
+                           : folder + ": " + std::strerror(errno);
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return folder + " is not a folder";
+  }
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      return path + " is a folder";
+    }
+    if (!S_ISREG(status.st_mode)) {
+      return path + " is not a regular file";
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      return "permission denied: " + path + " cannot be written";
+    }
+  }
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return "permission denied: no new file can be made in " + folder;
+  }
+  return "the file could not be saved";
+}
+
 int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
   std::optional<LoadedModule> module = OpenModule(options.modulePath);
   if (!module) {
@@ -69,6 +109,9 @@ int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
       PrintLine("message",
                 message.text + std::string(MessageDetail(message.style, message.help).View()));
     }
+  }
+  if (!result) {
+    std::cerr << "plchost: atr create: " << WhyNotSaved(arguments.file) << '\n';
   }
   return ExitFor(result);
 }

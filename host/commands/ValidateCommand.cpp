@@ -37,6 +37,8 @@ struct Outcome {
   std::uint32_t bitAccess = 0;
   std::uint32_t resolved = 0;
   std::array<char, kAddressTextSize> canonical{};  // what ReBuildAddress gives for the record
+  const char* refusedBy = nullptr;                 // the check that refused an address that parsed
+  std::string reason;                              // what it asked and what the address is
   MessageRecorder messages;
   MessageRecorder rebuildMessages;
 };
@@ -74,10 +76,33 @@ class Validator {
       outcome_.resolved = record.resolved;
       delete record.compiled;  // the host's from the moment it is stored
     }
+    outcome_.refusedBy = nullptr;
+    if (outcome_.filled && !outcome_.result) {
+      ExplainRefusal();
+    }
     return outcome_;
   }
 
  private:
+  // An address that parsed and was refused all the same: the class check, which comes first,
+  // or the size check.
+  void ExplainRefusal() {
+    if (arguments_.checkClassOption->count() > 0 && outcome_.typeClass != arguments_.checkClass) {
+      outcome_.refusedBy = "class";
+      outcome_.reason = "class check: asked for typeClass " +
+                        std::to_string(arguments_.checkClass) + ", the address has typeClass " +
+                        std::to_string(outcome_.typeClass);
+    } else if (arguments_.checkSize == "bit") {
+      outcome_.refusedBy = "size";
+      outcome_.reason = "size check: asked for a bit, the address holds words";
+    } else {
+      outcome_.refusedBy = "size";
+      outcome_.reason = "size check: asked for a word, the address is at bit " +
+                        std::to_string(outcome_.compiled.bit) +
+                        " of a word, and a word starts only at bit 0";
+    }
+  }
+
   const ValidateArguments& arguments_;
   ValidatePlcFunction validate_;
   ReBuildAddressFunction rebuild_;
@@ -104,6 +129,12 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
   number("resolved", outcome.resolved);
   json.Key("canonical");
   outcome.filled ? json.Latin1(outcome.canonical.data()) : json.Null();
+  if (outcome.refusedBy) {
+    json.Key("refusedBy");
+    json.String(outcome.refusedBy);
+    json.Key("reason");
+    json.String(outcome.reason);
+  }
   json.Key("messages");
   WriteMessages(json, outcome.messages.Messages());
   if (!outcome.rebuildMessages.Messages().empty()) {
@@ -137,6 +168,10 @@ void AppendReadable(StandardOutput& out, const Outcome& outcome) {
     out.Append("  canonical '");
     out.Append(std::string_view(outcome.canonical.data()));
     out.Append('\'');
+  }
+  if (outcome.refusedBy) {
+    out.Append("  refused by the ");
+    out.Append(outcome.reason);
   }
   AppendReadableMessages(out, outcome.messages.Messages(), "message");
   AppendReadableMessages(out, outcome.rebuildMessages.Messages(), "rebuild message");
@@ -186,6 +221,7 @@ Command AddValidateCommand(CLI::App& app) {
   parser->add_flag("--silent", arguments->silent, "Call ValidatePlcWithOutMsg");
   arguments->checkClassOption = parser->add_option(
       "--check-class", arguments->checkClass, "Require this typeClass (0 general memory, 1 other)");
+  arguments->checkClassOption->check(CLI::Range(0, 1));
   parser
       ->add_option("--check-size", arguments->checkSize,
                    "Require room for a data item of this size")

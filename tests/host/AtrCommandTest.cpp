@@ -2,6 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -9,6 +12,7 @@
 #include "support/LoadedDriver.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
+#include "support/UnprivilegedScope.h"
 
 namespace {
 
@@ -177,6 +181,60 @@ TEST(AtrCommandTest, UsageAndLoadErrorsExitWithTwo) {
     EXPECT_EQ(run.status, 2) << action;
     EXPECT_EQ(run.output, "");
   }
+}
+
+struct CreateFailure {
+  std::string path;
+  std::string reason;
+};
+
+TEST(AtrCommandTest, ACreateThatFailsSaysWhatTheHostCanTellAndKeepsTheFalse) {
+  ScratchFolder folder;
+  const std::string notAFolder = folder.Path("plain");
+  WriteBytes(notAFolder, {1, 2, 3});
+  const CreateFailure cases[] = {
+      {folder.Path("missing/x.atr"), "the folder " + folder.Path("missing") + " does not exist"},
+      {folder.Root().string(), folder.Root().string() + " is a folder"},
+      {notAFolder + "/x.atr", notAFolder + " is not a folder"},
+      {"/dev/null", "/dev/null is not a regular file"},
+  };
+  for (const CreateFailure& test : cases) {
+    SCOPED_TRACE(test.path);
+    const CommandResult run = Atr("create '" + test.path + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "result        false\n");
+    EXPECT_EQ(run.errors, "plchost: atr create: " + test.reason + "\n");
+  }
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plain"});
+  EXPECT_EQ(ReadBytes(notAFolder), (Bytes{1, 2, 3}));
+  EXPECT_EQ(Atr("create ''").errors, "plchost: atr create: the path is empty\n");
+}
+
+TEST(AtrCommandTest, ACreateThatIsNotAllowedSaysPermissionDenied) {
+  std::optional<ScratchFolder> folder;
+  {
+    const UnprivilegedScope user;
+    folder.emplace();
+  }
+  const std::string kept = folder->Path("kept.atr");
+  WriteBytes(kept, DefaultAtrFile());
+  std::filesystem::permissions(folder->Root(), std::filesystem::perms::owner_all);
+  // The shell would give plchost back the real user's ids, so the user is set for it.
+  const std::string user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+  const CommandResult file = RunCommand(user + PlchostPath() + " atr create " + kept);
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.errors,
+            "plchost: atr create: permission denied: " + kept + " cannot be written\n");
+  std::filesystem::permissions(
+      folder->Root(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const CommandResult made =
+      RunCommand(user + PlchostPath() + " atr create " + folder->Path("new.atr"));
+  EXPECT_EQ(made.status, 1);
+  EXPECT_EQ(made.errors, "plchost: atr create: permission denied: no new file can be made in " +
+                             folder->Root().string() + "\n");
+  std::filesystem::permissions(folder->Root(), std::filesystem::perms::owner_all);
 }
 
 }  // namespace

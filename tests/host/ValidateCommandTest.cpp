@@ -130,4 +130,55 @@ TEST(ValidateCommandTest, UsageAndLoadErrorsExitWithTwo) {
   EXPECT_EQ(load.output, "");
 }
 
+struct Refusal {
+  const char* options;
+  const char* text;
+  const char* check;   // refusedBy
+  const char* reason;  // what follows "refused by the " in the readable line
+};
+
+TEST(ValidateCommandTest, AnAddressThatACheckRefusedSaysWhichCheckAndWhy) {
+  const Refusal cases[] = {
+      {"--check-class 1", "%R1", "class",
+       "class check: asked for typeClass 1, the address has typeClass 0"},
+      {"--check-class 0 --check-size bit", "%I1", "class",
+       "class check: asked for typeClass 0, the address has typeClass 1"},
+      {"--check-size bit", "%R1", "size", "size check: asked for a bit, the address holds words"},
+      {"--check-class 0 --check-size bit", "3-%AI0002", "class",
+       "class check: asked for typeClass 0, the address has typeClass 1"},
+      {"--check-size word", "%I0002", "size",
+       "size check: asked for a word, the address is at bit 1 of a word, and a word starts only "
+       "at bit 0"},
+      {"--check-class 1 --check-size word", "%Q0009*", "size",
+       "size check: asked for a word, the address is at bit 8 of a word, and a word starts only "
+       "at bit 0"},
+  };
+  for (const Refusal& test : cases) {
+    SCOPED_TRACE(std::string(test.options) + " " + test.text);
+    const std::string command =
+        PlchostPath() + " validate " + test.options + " '" + test.text + "'";
+    const CommandResult json = RunCommand(command + " --json");
+    EXPECT_EQ(json.status, 1);
+    const std::vector<nlohmann::json> lines = JsonLines(json.output);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["filled"], true);
+    EXPECT_EQ(lines[0]["refusedBy"], test.check);
+    EXPECT_EQ(lines[0]["reason"], test.reason);
+    const CommandResult readable = RunCommand(command);
+    EXPECT_TRUE(readable.output.ends_with("  refused by the " + std::string(test.reason) + "\n"))
+        << readable.output;
+  }
+}
+
+TEST(ValidateCommandTest, NoReasonWhereNoCheckRefused) {
+  const CommandResult run =
+      RunCommand(PlchostPath() + " validate --json --check-class 0 --check-size word %R1 %X1");
+  const std::vector<nlohmann::json> lines = JsonLines(run.output);
+  ASSERT_EQ(lines.size(), 2u);
+  for (const nlohmann::json& line : lines) {
+    EXPECT_FALSE(line.contains("refusedBy")) << line;
+    EXPECT_FALSE(line.contains("reason")) << line;
+  }
+}
+
 }  // namespace
