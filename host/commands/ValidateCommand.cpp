@@ -29,6 +29,7 @@ struct ValidateArguments {
 
 // What one call did: the record's fields when it filled the record, the messages shown.
 struct Outcome {
+  std::size_t line = 0;  // of the input, or the text's place among the arguments
   std::string_view text;
   bool result = false;
   bool filled = false;
@@ -54,8 +55,9 @@ class Validator {
 
   // One fresh record and one call for text, whose data() is a C string; the outcome lasts
   // until the next call.
-  const Outcome& Validate(std::string_view text) {
+  const Outcome& Validate(std::size_t line, std::string_view text) {
     AddressRecord record{};
+    outcome_.line = line;
     outcome_.text = text;
     outcome_.messages.Clear();
     outcome_.rebuildMessages.Clear();
@@ -111,6 +113,8 @@ class Validator {
 
 void WriteJson(JsonWriter& json, const Outcome& outcome) {
   json.BeginObject();
+  json.Key("line");
+  json.Number(outcome.line);
   json.Key("text");
   json.Latin1(outcome.text);
   json.Key("result");
@@ -147,6 +151,8 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
 // "'%R0100'  true   compiled 255 9 0 99 3  typeClass 0  bitAccess 0  resolved 1  canonical
 // '%R0100'", then the messages.
 void AppendReadable(StandardOutput& out, const Outcome& outcome) {
+  AppendNumber(out, outcome.line);
+  out.Append(": ");
   const std::size_t start = out.Size();
   out.Append('\'');
   out.Append(outcome.text);
@@ -177,15 +183,20 @@ void AppendReadable(StandardOutput& out, const Outcome& outcome) {
   AppendReadableMessages(out, outcome.rebuildMessages.Messages(), "rebuild message");
 }
 
-// Validates each text that next gives until it gives nothing.
+struct NumberedText {
+  std::size_t line;
+  std::string_view text;
+};
+
+// Validates each text that next gives until it gives nothing, each with its line.
 template <typename NextText>
 int ValidateEach(const LoadedModule& module, const ValidateArguments& arguments, NextText next) {
   Validator validator(module, arguments);
   StandardOutput output;
   JsonWriter json(output);
   bool allValid = true;
-  while (const std::optional<std::string_view> text = next()) {
-    const Outcome& outcome = validator.Validate(*text);
+  while (const std::optional<NumberedText> text = next()) {
+    const Outcome& outcome = validator.Validate(text->line, text->text);
     allValid = allValid && outcome.result;
     arguments.json ? WriteJson(json, outcome) : AppendReadable(output, outcome);
     output.EndLine();
@@ -199,16 +210,23 @@ int RunValidate(const HostOptions& options, const ValidateArguments& arguments) 
     return kExitUsage;
   }
   if (!arguments.texts.empty()) {
-    auto text = arguments.texts.begin();
-    return ValidateEach(*module, arguments, [&]() -> std::optional<std::string_view> {
-      if (text == arguments.texts.end()) {
+    std::size_t index = 0;
+    return ValidateEach(*module, arguments, [&]() -> std::optional<NumberedText> {
+      if (index == arguments.texts.size()) {
         return std::nullopt;
       }
-      return *text++;
+      ++index;
+      return NumberedText{index, arguments.texts[index - 1]};
     });
   }
   InputLines input("validate");
-  return ValidateEach(*module, arguments, [&input] { return input.Next(); });
+  return ValidateEach(*module, arguments, [&input]() -> std::optional<NumberedText> {
+    const std::optional<std::string_view> line = input.NextEntry();
+    if (!line) {
+      return std::nullopt;
+    }
+    return NumberedText{input.Number(), *line};
+  });
 }
 
 }  // namespace
