@@ -51,7 +51,7 @@ TEST(RebuildCommandTest, WordAccessOfABitTypeOffAByteIsRefused) {
   const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 255 0 0 0 1 0");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output,
-            R"({"compiled":[255,0,0,0,1],"bitAccess":0,"result":false,"text":"%I",)"
+            R"({"line":1,"compiled":[255,0,0,0,1],"bitAccess":0,"result":false,"text":"%I",)"
             R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
             "\n");
 }
