@@ -12,6 +12,7 @@
 #include "ModuleSession.h"
 #include "StandardInput.h"
 #include "StandardOutput.h"
+#include "commands/AddressExplain.h"
 #include "commands/AddressOutput.h"
 #include "commands/Commands.h"
 #include "gesnpx/exports.h"
@@ -21,6 +22,7 @@ namespace {
 struct ValidateArguments {
   bool json = false;
   bool silent = false;
+  bool explain = false;
   std::uint32_t checkClass = 0;
   CLI::Option* checkClassOption = nullptr;
   std::string checkSize;  // "bit", "word", or empty for no size check
@@ -40,6 +42,9 @@ struct Outcome {
   std::array<char, kAddressTextSize> canonical{};  // what ReBuildAddress gives for the record
   const char* refusedBy = nullptr;                 // the check that refused an address that parsed
   std::string reason;                              // what it asked and what the address is
+  // With --explain: what a filled record names, or the rule an unfilled one broke.
+  std::optional<AddressMeaning> meaning;
+  std::optional<BrokenRule> broken;
   MessageRecorder messages;
   MessageRecorder rebuildMessages;
 };
@@ -82,10 +87,28 @@ class Validator {
     if (outcome_.filled && !outcome_.result) {
       ExplainRefusal();
     }
+    outcome_.meaning.reset();
+    outcome_.broken.reset();
+    if (arguments_.explain && outcome_.filled) {
+      outcome_.meaning = Meaning(outcome_.compiled, outcome_.bitAccess != 0);
+    } else if (arguments_.explain) {
+      outcome_.broken =
+          RuleBroken(text, [this](const std::string& candidate) { return Passes(candidate); });
+    }
     return outcome_;
   }
 
  private:
+  // Whether the module takes text as an address, with no check; what it shows goes unseen.
+  bool Passes(const std::string& text) {
+    MessageRecorder unseen;
+    const ScopedMessagePresenter presenter(unseen);
+    AddressRecord record{};
+    const bool passes = validate_(&record, text.c_str(), 0, 0, false, false);
+    delete record.compiled;
+    return passes;
+  }
+
   // An address that parsed and was refused all the same: the class check, which comes first,
   // or the size check.
   void ExplainRefusal() {
@@ -110,6 +133,34 @@ class Validator {
   ReBuildAddressFunction rebuild_;
   Outcome outcome_;
 };
+
+void WriteExplanation(JsonWriter& json, const Outcome& outcome) {
+  json.BeginObject();
+  if (const auto& meaning = outcome.meaning) {
+    json.Key("type");
+    json.String(meaning->letters);
+    json.Key("name");
+    json.String(meaning->name);
+    json.Key("holds");
+    json.String(meaning->holds);
+    json.Key("access");
+    json.String(meaning->bitAccess ? "bit" : "word");
+    json.Key("first");
+    json.Number(meaning->first);
+    json.Key("last");
+    json.Number(meaning->last);
+    json.Key("every");
+    json.Number(meaning->step);
+    json.Key("id");
+    json.String(meaning->id);
+  } else {
+    json.Key("rule");
+    json.String(outcome.broken->rule);
+    json.Key("suggestion");
+    outcome.broken->suggestion ? json.Latin1(*outcome.broken->suggestion) : json.Null();
+  }
+  json.EndObject();
+}
 
 void WriteJson(JsonWriter& json, const Outcome& outcome) {
   json.BeginObject();
@@ -144,6 +195,10 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
   if (!outcome.rebuildMessages.Messages().empty()) {
     json.Key("rebuildMessages");
     WriteMessages(json, outcome.rebuildMessages.Messages());
+  }
+  if (outcome.meaning || outcome.broken) {
+    json.Key("explain");
+    WriteExplanation(json, outcome);
   }
   json.EndObject();
 }
@@ -181,6 +236,12 @@ void AppendReadable(StandardOutput& out, const Outcome& outcome) {
   }
   AppendReadableMessages(out, outcome.messages.Messages(), "message");
   AppendReadableMessages(out, outcome.rebuildMessages.Messages(), "rebuild message");
+  if (outcome.meaning || outcome.broken) {
+    out.EndLine();
+    AppendNumber(out, outcome.line);
+    out.Append(":   explain: ");
+    out.Append(outcome.meaning ? Describe(*outcome.meaning) : Describe(*outcome.broken));
+  }
 }
 
 struct NumberedText {
@@ -237,6 +298,9 @@ Command AddValidateCommand(CLI::App& app) {
   auto arguments = std::make_shared<ValidateArguments>();
   parser->add_flag("--json", arguments->json, "Print one JSON object per text");
   parser->add_flag("--silent", arguments->silent, "Call ValidatePlcWithOutMsg");
+  parser->add_flag("--explain", arguments->explain,
+                   "Add what each address names, or the rule a text breaks and the nearest "
+                   "text that passes");
   arguments->checkClassOption = parser->add_option(
       "--check-class", arguments->checkClass, "Require this typeClass (0 general memory, 1 other)");
   arguments->checkClassOption->check(CLI::Range(0, 1));
