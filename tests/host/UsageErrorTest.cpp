@@ -13,10 +13,11 @@ struct UsageError {
 
 TEST(UsageErrorTest, IsOneLineOnStandardErrorAndExitsWithTwo) {
   const UsageError cases[] = {
-      {"", "a command is needed: info, atr, validate, rebuild, settings"},
-      {"frob", "'frob' is no command; the commands are info, atr, validate, rebuild, settings"},
+      {"", "a command is needed: info, atr, validate, rebuild, settings, types"},
+      {"frob",
+       "'frob' is no command; the commands are info, atr, validate, rebuild, settings, types"},
       {"--module x.so frob",
-       "'frob' is no command; the commands are info, atr, validate, rebuild, settings"},
+       "'frob' is no command; the commands are info, atr, validate, rebuild, settings, types"},
       {"atr", "atr: a command is needed: create, check, show"},
       {"atr frob x.atr", "atr: 'frob' is no command; the commands are create, check, show"},
       {"info --bogus", "The following argument was not expected: --bogus"},
