@@ -23,7 +23,7 @@ std::uint32_t ValueOf(std::string_view digits) {
 std::string TypeList() {
   std::string list;
   for (const MemoryType& type : kMemoryMap) {
-    list += (list.empty() ? "" : ", ") + std::string(type.letters);
+    list.append(list.empty() ? "" : ", ").append(type.letters);
   }
   return list;
 }

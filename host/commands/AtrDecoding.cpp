@@ -89,7 +89,7 @@ DecodedField Decode(std::span<const std::uint8_t> file, const Field& field) {
       const auto bytes = file.subspan(field.offset, atr::kReservedSize);
       decoded.value = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
       for (const std::uint8_t byte : bytes) {
-        decoded.readable += (decoded.readable.empty() ? "" : " ") + std::to_string(byte);
+        decoded.readable.append(decoded.readable.empty() ? "" : " ").append(std::to_string(byte));
       }
       break;
     }
