@@ -1,6 +1,8 @@
 # The two commands a user needs: `make demo` and `make test`. Every target installs what a
 # fresh machine lacks first.
 JOBS ?= $(shell nproc)
+# The builds that cmake runs are makes below this one: no line for each folder they enter.
+MAKEFLAGS += --no-print-directory
 BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -Wno-dev --log-level=WARNING
 

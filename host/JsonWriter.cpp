@@ -17,14 +17,6 @@ bool NeedsNoEscape(std::string_view text) {
 
 }  // namespace
 
-void JsonWriter::Key(std::string_view name) {
-  Separate();
-  out_.Append('"');
-  out_.Append(name);
-  out_.Append("\":");
-  afterValue_ = false;
-}
-
 void JsonWriter::String(std::string_view utf8) {
   if (NeedsNoEscape(utf8)) {
     Plain(utf8);
@@ -55,32 +47,6 @@ void JsonWriter::SignedNumber(std::int64_t number) {
   std::array<char, 20> digits{};
   const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
   Spelled(std::string_view(digits.data(), end));
-}
-
-void JsonWriter::Spelled(std::string_view json) {
-  Separate();
-  out_.Append(json);
-  afterValue_ = depth_ > 0;
-}
-
-void JsonWriter::Plain(std::string_view text) {
-  Separate();
-  out_.Append('"');
-  out_.Append(text);
-  out_.Append('"');
-  afterValue_ = depth_ > 0;
-}
-
-void JsonWriter::Open(char bracket) {
-  Separate();
-  out_.Append(bracket);
-  ++depth_;
-  afterValue_ = false;
-}
-
-void JsonWriter::Close(char bracket) {
-  out_.Append(bracket);
-  afterValue_ = --depth_ > 0;
 }
 
 void PrintJsonLine(const JsonWriter::Json& document) {

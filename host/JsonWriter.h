@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,15 @@ class JsonWriter {
   void EndObject() { Close('}'); }
   void BeginArray() { Open('['); }
   void EndArray() { Close(']'); }
-  // A key that needs no escaping: plain letters and digits.
-  void Key(std::string_view name);
+  // A key that needs no escaping: plain letters and digits. Inline, as the writers' calls are,
+  // so that a literal key's length is known where it is written.
+  void Key(std::string_view name) {
+    char* at = out_.Room(name.size() + 4);
+    at = Quoted(at, name);
+    *at++ = ':';
+    out_.Advance(at);
+    afterValue_ = false;
+  }
 
   void String(std::string_view utf8);
   // An 8-bit text: each character becomes the Unicode character of the same number.
@@ -42,10 +50,38 @@ class JsonWriter {
       out_.Append(',');
     }
   }
-  void Plain(std::string_view text);  // a string that needs no escaping
-  void Open(char bracket);
-  void Close(char bracket);
-  void Spelled(std::string_view json);
+  // A string that needs no escaping.
+  void Plain(std::string_view text) {
+    char* at = out_.Room(text.size() + 3);
+    out_.Advance(Quoted(at, text));
+    afterValue_ = depth_ > 0;
+  }
+  // The comma a value after another takes, then text in quotes; where it ended.
+  char* Quoted(char* at, std::string_view text) {
+    if (afterValue_) {
+      *at++ = ',';
+    }
+    *at++ = '"';
+    std::memcpy(at, text.data(), text.size());
+    at += text.size();
+    *at++ = '"';
+    return at;
+  }
+  void Open(char bracket) {
+    Separate();
+    out_.Append(bracket);
+    ++depth_;
+    afterValue_ = false;
+  }
+  void Close(char bracket) {
+    out_.Append(bracket);
+    afterValue_ = --depth_ > 0;
+  }
+  void Spelled(std::string_view json) {
+    Separate();
+    out_.Append(json);
+    afterValue_ = depth_ > 0;
+  }
 
   StandardOutput& out_;
   Json text_ = "";  // every string that needs escaping; keeps its room from one to the next

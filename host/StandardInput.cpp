@@ -10,6 +10,11 @@ constexpr std::size_t kReadBlock = std::size_t{1} << 16;
 
 }  // namespace
 
+bool IsBlankOrComment(std::string_view line) noexcept {
+  const std::size_t first = line.find_first_not_of(" \t\v\f\r");
+  return first == std::string_view::npos || line[first] == '#';
+}
+
 // Room for a block after the longest line with its CR LF, and for the NUL after a last line
 // that has no line end.
 InputLines::InputLines(std::string_view command)
@@ -70,4 +75,11 @@ std::optional<std::string_view> InputLines::Next() {
   begin[length] = '\0';
   start_ = newline ? static_cast<std::size_t>(newline - buffer) + 1 : end_;
   return std::string_view(begin, length);
+}
+
+std::optional<std::string_view> InputLines::NextEntry() {
+  std::optional<std::string_view> line;
+  while ((line = Next()) && IsBlankOrComment(*line)) {
+  }
+  return line;
 }

@@ -22,6 +22,15 @@ class StandardOutput {
     end_ += text.size();
   }
   void Append(char character) { Append(std::string_view(&character, 1)); }
+  // Room for count bytes at the end, to be written through the pointer and then handed back
+  // with Advance; one check and one store for what would be several appends.
+  char* Room(std::size_t count) {
+    if (count > static_cast<std::size_t>(limit_ - end_)) {
+      Grow(count);
+    }
+    return end_;
+  }
+  void Advance(char* written) noexcept { end_ = written; }
   void Append(std::size_t count, char character);
   // The bytes appended since the last line that was written.
   std::size_t Size() const noexcept { return static_cast<std::size_t>(end_ - buffer_.get()); }

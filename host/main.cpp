@@ -3,6 +3,9 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "ModuleSession.h"
@@ -18,6 +21,45 @@ int Finish(int status) {
     return kExitUsage;
   }
   return status;
+}
+
+// The commands that a command line lacks or misnames, if that is what went wrong: where a
+// command is due, the first word that is no option must name one.
+std::optional<std::string> CommandMissing(const CLI::App& app, int argc, char** argv) {
+  const CLI::App* current = &app;
+  std::string within;
+  for (int index = 1; index < argc; ++index) {
+    const std::string_view word = argv[index];
+    if (word == "--module") {
+      ++index;  // its value
+      continue;
+    }
+    if (word.starts_with('-')) {
+      continue;
+    }
+    const CLI::App* named = nullptr;
+    std::string known;
+    for (const CLI::App* command : current->get_subcommands({})) {
+      named = command->get_name() == word ? command : named;
+      known += (known.empty() ? "" : ", ") + command->get_name();
+    }
+    if (!named) {
+      if (current->get_require_subcommand_min() == 0) {
+        return std::nullopt;
+      }
+      return within + "'" + std::string(word) + "' is no command; the commands are " + known;
+    }
+    within += named->get_name() + ": ";
+    current = named;
+  }
+  if (current->get_require_subcommand_min() == 0 || current->get_subcommands({}).empty()) {
+    return std::nullopt;
+  }
+  std::string known;
+  for (const CLI::App* command : current->get_subcommands({})) {
+    known += (known.empty() ? "" : ", ") + command->get_name();
+  }
+  return within + "a command is needed: " + known;
 }
 
 int Run(int argc, char** argv) {
@@ -37,7 +79,13 @@ int Run(int argc, char** argv) {
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
   } catch (const CLI::ParseError& error) {
-    app.exit(error);
+    if (error.get_exit_code() == 0) {
+      return app.exit(error);  // --help and the like
+    }
+    const bool misplaced = error.get_name() == "RequiredError" || error.get_name() == "ExtrasError";
+    const std::optional<std::string> unknown =
+        misplaced ? CommandMissing(app, argc, argv) : std::nullopt;
+    std::cerr << "plchost: " << (unknown ? *unknown : std::string(error.what())) << '\n';
     return kExitUsage;
   }
 

@@ -1,6 +1,13 @@
 // plchost atr: the attributes file exports, and the host's own decoding of a file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -10,10 +17,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "JsonText.h"
 #include "JsonWriter.h"
 #include "MessageOutput.h"
 #include "ModuleSession.h"
+#include "commands/AtrDecoding.h"
 #include "commands/Commands.h"
 #include "gesnpx/atr_format.h"
 #include "gesnpx/exports.h"
@@ -38,6 +45,39 @@ void PrintLine(const std::string& name, const std::string& value) {
 
 int ExitFor(bool result) {
   return result ? kExitTrue : kExitFalse;
+}
+
+// What the host can tell of why a file cannot be saved at path: the folder it would go in, or
+// what is there already.
+std::string WhyNotSaved(const std::string& path) {
+  if (path.empty()) {
+    return "the path is empty";
+  }
+  const std::filesystem::path file(path);
+  const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) {
+    return errno == ENOENT ? "the folder " + folder + " does not exist"
+                           : folder + ": " + std::strerror(errno);
+  }
+  if (!S_ISDIR(status.st_mode)) {
+    return folder + " is not a folder";
+  }
+  if (::stat(path.c_str(), &status) == 0) {
+    if (S_ISDIR(status.st_mode)) {
+      return path + " is a folder";
+    }
+    if (!S_ISREG(status.st_mode)) {
+      return path + " is not a regular file";
+    }
+    if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+      return "permission denied: " + path + " cannot be written";
+    }
+  }
+  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+    return "permission denied: no new file can be made in " + folder;
+  }
+  return "the file could not be saved";
 }
 
 int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
@@ -70,6 +110,9 @@ int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
                 message.text + std::string(MessageDetail(message.style, message.help).View()));
     }
   }
+  if (!result) {
+    std::cerr << "plchost: atr create: " << WhyNotSaved(arguments.file) << '\n';
+  }
   return ExitFor(result);
 }
 
@@ -91,99 +134,6 @@ int RunCheck(const HostOptions& options, const AtrArguments& arguments) {
   return ExitFor(exists && matches);
 }
 
-// How the host shows each field of the header.
-enum class FieldKind { kByte, kWord, kBytes, kText };
-
-struct HeaderField {
-  const char* name;  // the record's field it belongs to
-  std::size_t offset;
-  FieldKind kind;
-};
-
-constexpr std::array<HeaderField, 16> kHeaderFields{{
-    {"mfgCode", atr::kMfgCode, FieldKind::kByte},
-    {"modelCode", atr::kModelCode, FieldKind::kByte},
-    {"protocolCode", atr::kProtocolCode, FieldKind::kByte},
-    {"reserved", atr::kReserved, FieldKind::kBytes},
-    {"length", atr::kLength, FieldKind::kWord},
-    {"defaultId", atr::kDefaultId, FieldKind::kText},
-    {"baudRate", atr::kBaudRate, FieldKind::kByte},
-    {"parity", atr::kParity, FieldKind::kByte},
-    {"dataBits", atr::kDataBits, FieldKind::kByte},
-    {"stopBits", atr::kStopBits, FieldKind::kByte},
-    {"lineType", atr::kLineType, FieldKind::kByte},
-    {"rtsControl", atr::kRtsControl, FieldKind::kByte},
-    {"ctsRequired", atr::kCtsRequired, FieldKind::kByte},
-    {"timeout", atr::kTimeout, FieldKind::kByte},
-    {"pollTime", atr::kPollTime, FieldKind::kByte},
-    {"idCount", atr::kIdCount, FieldKind::kByte},
-}};
-
-// A text field as the module reads it: the characters before the first NUL.
-std::string TextOf(std::span<const std::uint8_t> field) {
-  const std::string_view bytes(reinterpret_cast<const char*>(field.data()), atr::kTextFieldSize);
-  return JsonText(bytes.substr(0, bytes.find('\0')));
-}
-
-Json FieldValue(std::span<const std::uint8_t> file, const HeaderField& field) {
-  switch (field.kind) {
-    case FieldKind::kByte:
-      return file[field.offset];
-    case FieldKind::kWord:
-      return file[field.offset] | (file[field.offset + 1] << 8);
-    case FieldKind::kBytes: {
-      const auto bytes = file.subspan(field.offset, atr::kReservedSize);
-      return Json(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
-    }
-    case FieldKind::kText:
-      return TextOf(file.subspan(field.offset));
-  }
-  return nullptr;
-}
-
-// The file field by field, or nothing when it is shorter than its header or its ID records,
-// or announces more ID records than the format allows.
-std::optional<Json> Decode(std::span<const std::uint8_t> file) {
-  const std::optional<std::size_t> complete = atr::CompleteIdCount(file);
-  if (!complete) {
-    return std::nullopt;
-  }
-  const std::size_t count = *complete;
-  Json decoded = Json::object();
-  for (const HeaderField& field : kHeaderFields) {
-    decoded[field.name] = FieldValue(file, field);
-  }
-  Json slots = Json::array();
-  Json texts = Json::array();
-  for (std::size_t index = 0; index < count; ++index) {
-    const auto record = file.subspan(atr::IdRecordOffset(index), atr::kIdRecordSize);
-    slots.push_back(record[atr::kIdSlot]);
-    texts.push_back(TextOf(record.subspan(atr::kIdText)));
-  }
-  decoded["idIndex"] = std::move(slots);
-  decoded["idText"] = std::move(texts);
-  return decoded;
-}
-
-void PrintDecoded(const Json& decoded) {
-  for (const HeaderField& field : kHeaderFields) {
-    const Json& value = decoded[field.name];
-    if (field.kind == FieldKind::kBytes) {
-      std::string bytes;
-      for (const Json& byte : value) {
-        bytes += (bytes.empty() ? "" : " ") + byte.dump();
-      }
-      PrintLine(field.name, bytes);
-    } else {
-      PrintLine(field.name, value.dump());
-    }
-  }
-  for (std::size_t index = 0; index < decoded["idIndex"].size(); ++index) {
-    PrintLine("id " + std::to_string(index),
-              "slot " + decoded["idIndex"][index].dump() + "  " + decoded["idText"][index].dump());
-  }
-}
-
 int RunShow(const HostOptions&, const AtrArguments& arguments) {
   std::array<std::uint8_t, atr::kLongestFile> bytes{};
   std::optional<UINT> size;
@@ -195,15 +145,15 @@ int RunShow(const HostOptions&, const AtrArguments& arguments) {
     std::cerr << "plchost: cannot read " << arguments.file << '\n';
     return kExitFalse;
   }
-  const std::optional<Json> decoded = Decode({bytes.data(), *size});
+  const std::optional<DecodedAtrFile> decoded = DecodeAtrFile({bytes.data(), *size});
   if (!decoded) {
     std::cerr << "plchost: " << arguments.file << " is not a complete attributes file\n";
     return kExitFalse;
   }
   if (arguments.json) {
-    PrintJsonLine(*decoded);
+    PrintJsonLine(decoded->Json());
   } else {
-    PrintDecoded(*decoded);
+    std::cout << decoded->Readable();
   }
   return kExitTrue;
 }

@@ -9,7 +9,8 @@ Command AddAtrCommand(CLI::App& app);
 Command AddValidateCommand(CLI::App& app);
 Command AddRebuildCommand(CLI::App& app);
 Command AddSettingsCommand(CLI::App& app);
+Command AddTypesCommand(CLI::App& app);
 
 // Every subcommand of plchost, in the order that --help lists them.
-inline constexpr std::array kCommands{&AddInfoCommand, &AddAtrCommand, &AddValidateCommand,
-                                      &AddRebuildCommand, &AddSettingsCommand};
+inline constexpr std::array kCommands{&AddInfoCommand,    &AddAtrCommand,      &AddValidateCommand,
+                                      &AddRebuildCommand, &AddSettingsCommand, &AddTypesCommand};

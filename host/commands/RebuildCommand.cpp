@@ -78,9 +78,11 @@ void SplitWords(std::string_view line, std::vector<std::string_view>& words) {
   }
 }
 
-void WriteJson(JsonWriter& json, const RebuildInput& input, bool result, std::string_view text,
-               const std::vector<ShownMessage>& messages) {
+void WriteJson(JsonWriter& json, std::size_t line, const RebuildInput& input, bool result,
+               std::string_view text, const std::vector<ShownMessage>& messages) {
   json.BeginObject();
+  json.Key("line");
+  json.Number(line);
   json.Key("compiled");
   WriteCompiled(json, input.compiled);
   json.Key("bitAccess");
@@ -94,8 +96,10 @@ void WriteJson(JsonWriter& json, const RebuildInput& input, bool result, std::st
   json.EndObject();
 }
 
-void AppendReadable(StandardOutput& out, const RebuildInput& input, bool result,
+void AppendReadable(StandardOutput& out, std::size_t line, const RebuildInput& input, bool result,
                     std::string_view text, const std::vector<ShownMessage>& messages) {
+  AppendNumber(out, line);
+  out.Append(": ");
   const std::size_t start = out.Size();
   AppendBytes(out, input.compiled);
   PadFrom(out, start, 18);
@@ -119,7 +123,8 @@ class Rebuilder {
         presenter_(recorder_),
         writer_(output_) {}
 
-  void Rebuild(RebuildInput input) {
+  // line: of the input, or 1 for the arguments.
+  void Rebuild(std::size_t line, RebuildInput input) {
     AddressRecord record{};
     record.compiled = &input.compiled;
     record.bitAccess = input.bitAccess;
@@ -128,9 +133,9 @@ class Rebuilder {
     const bool result = rebuild_(&record, text.data(), 0);
     allRebuilt_ = allRebuilt_ && result;
     if (json_) {
-      WriteJson(writer_, input, result, text.data(), recorder_.Messages());
+      WriteJson(writer_, line, input, result, text.data(), recorder_.Messages());
     } else {
-      AppendReadable(output_, input, result, text.data(), recorder_.Messages());
+      AppendReadable(output_, line, input, result, text.data(), recorder_.Messages());
     }
     output_.EndLine();
   }
@@ -162,19 +167,19 @@ int RunRebuild(const HostOptions& options, const RebuildArguments& arguments) {
   }
   Rebuilder rebuilder(*module, arguments);
   if (given) {
-    rebuilder.Rebuild(*given);
+    rebuilder.Rebuild(1, *given);
     return rebuilder.Status();
   }
   InputLines lines("rebuild");
   std::vector<std::string_view> words;
-  while (const std::optional<std::string_view> line = lines.Next()) {
+  while (const std::optional<std::string_view> line = lines.NextEntry()) {
     SplitWords(*line, words);
     const std::optional<RebuildInput> input = Parse(words);
     if (!input) {
       std::cerr << "plchost: rebuild: line " << lines.Number() << ": " << kUsage << '\n';
       return kExitUsage;
     }
-    rebuilder.Rebuild(*input);
+    rebuilder.Rebuild(lines.Number(), *input);
   }
   return rebuilder.Status();
 }

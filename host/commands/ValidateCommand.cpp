@@ -12,6 +12,7 @@
 #include "ModuleSession.h"
 #include "StandardInput.h"
 #include "StandardOutput.h"
+#include "commands/AddressExplain.h"
 #include "commands/AddressOutput.h"
 #include "commands/Commands.h"
 #include "gesnpx/exports.h"
@@ -21,6 +22,7 @@ namespace {
 struct ValidateArguments {
   bool json = false;
   bool silent = false;
+  bool explain = false;
   std::uint32_t checkClass = 0;
   CLI::Option* checkClassOption = nullptr;
   std::string checkSize;  // "bit", "word", or empty for no size check
@@ -29,6 +31,7 @@ struct ValidateArguments {
 
 // What one call did: the record's fields when it filled the record, the messages shown.
 struct Outcome {
+  std::size_t line = 0;  // of the input, or the text's place among the arguments
   std::string_view text;
   bool result = false;
   bool filled = false;
@@ -37,6 +40,11 @@ struct Outcome {
   std::uint32_t bitAccess = 0;
   std::uint32_t resolved = 0;
   std::array<char, kAddressTextSize> canonical{};  // what ReBuildAddress gives for the record
+  const char* refusedBy = nullptr;                 // the check that refused an address that parsed
+  std::string reason;                              // what it asked and what the address is
+  // With --explain: what a filled record names, or the rule an unfilled one broke.
+  std::optional<AddressMeaning> meaning;
+  std::optional<BrokenRule> broken;
   MessageRecorder messages;
   MessageRecorder rebuildMessages;
 };
@@ -52,8 +60,9 @@ class Validator {
 
   // One fresh record and one call for text, whose data() is a C string; the outcome lasts
   // until the next call.
-  const Outcome& Validate(std::string_view text) {
+  const Outcome& Validate(std::size_t line, std::string_view text) {
     AddressRecord record{};
+    outcome_.line = line;
     outcome_.text = text;
     outcome_.messages.Clear();
     outcome_.rebuildMessages.Clear();
@@ -74,18 +83,89 @@ class Validator {
       outcome_.resolved = record.resolved;
       delete record.compiled;  // the host's from the moment it is stored
     }
+    outcome_.refusedBy = nullptr;
+    if (outcome_.filled && !outcome_.result) {
+      ExplainRefusal();
+    }
+    outcome_.meaning.reset();
+    outcome_.broken.reset();
+    if (arguments_.explain && outcome_.filled) {
+      outcome_.meaning = Meaning(outcome_.compiled, outcome_.bitAccess != 0);
+    } else if (arguments_.explain) {
+      outcome_.broken =
+          RuleBroken(text, [this](const std::string& candidate) { return Passes(candidate); });
+    }
     return outcome_;
   }
 
  private:
+  // Whether the module takes text as an address, with no check; what it shows goes unseen.
+  bool Passes(const std::string& text) {
+    MessageRecorder unseen;
+    const ScopedMessagePresenter presenter(unseen);
+    AddressRecord record{};
+    const bool passes = validate_(&record, text.c_str(), 0, 0, false, false);
+    delete record.compiled;
+    return passes;
+  }
+
+  // An address that parsed and was refused all the same: the class check, which comes first,
+  // or the size check.
+  void ExplainRefusal() {
+    if (arguments_.checkClassOption->count() > 0 && outcome_.typeClass != arguments_.checkClass) {
+      outcome_.refusedBy = "class";
+      outcome_.reason = "class check: asked for typeClass " +
+                        std::to_string(arguments_.checkClass) + ", the address has typeClass " +
+                        std::to_string(outcome_.typeClass);
+    } else if (arguments_.checkSize == "bit") {
+      outcome_.refusedBy = "size";
+      outcome_.reason = "size check: asked for a bit, the address holds words";
+    } else {
+      outcome_.refusedBy = "size";
+      outcome_.reason = "size check: asked for a word, the address is at bit " +
+                        std::to_string(outcome_.compiled.bit) +
+                        " of a word, and a word starts only at bit 0";
+    }
+  }
+
   const ValidateArguments& arguments_;
   ValidatePlcFunction validate_;
   ReBuildAddressFunction rebuild_;
   Outcome outcome_;
 };
 
+void WriteExplanation(JsonWriter& json, const Outcome& outcome) {
+  json.BeginObject();
+  if (const auto& meaning = outcome.meaning) {
+    json.Key("type");
+    json.String(meaning->letters);
+    json.Key("name");
+    json.String(meaning->name);
+    json.Key("holds");
+    json.String(meaning->holds);
+    json.Key("access");
+    json.String(meaning->bitAccess ? "bit" : "word");
+    json.Key("first");
+    json.Number(meaning->first);
+    json.Key("last");
+    json.Number(meaning->last);
+    json.Key("every");
+    json.Number(meaning->step);
+    json.Key("id");
+    json.String(meaning->id);
+  } else {
+    json.Key("rule");
+    json.String(outcome.broken->rule);
+    json.Key("suggestion");
+    outcome.broken->suggestion ? json.Latin1(*outcome.broken->suggestion) : json.Null();
+  }
+  json.EndObject();
+}
+
 void WriteJson(JsonWriter& json, const Outcome& outcome) {
   json.BeginObject();
+  json.Key("line");
+  json.Number(outcome.line);
   json.Key("text");
   json.Latin1(outcome.text);
   json.Key("result");
@@ -104,11 +184,21 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
   number("resolved", outcome.resolved);
   json.Key("canonical");
   outcome.filled ? json.Latin1(outcome.canonical.data()) : json.Null();
+  if (outcome.refusedBy) {
+    json.Key("refusedBy");
+    json.String(outcome.refusedBy);
+    json.Key("reason");
+    json.String(outcome.reason);
+  }
   json.Key("messages");
   WriteMessages(json, outcome.messages.Messages());
   if (!outcome.rebuildMessages.Messages().empty()) {
     json.Key("rebuildMessages");
     WriteMessages(json, outcome.rebuildMessages.Messages());
+  }
+  if (outcome.meaning || outcome.broken) {
+    json.Key("explain");
+    WriteExplanation(json, outcome);
   }
   json.EndObject();
 }
@@ -116,6 +206,8 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
 // "'%R0100'  true   compiled 255 9 0 99 3  typeClass 0  bitAccess 0  resolved 1  canonical
 // '%R0100'", then the messages.
 void AppendReadable(StandardOutput& out, const Outcome& outcome) {
+  AppendNumber(out, outcome.line);
+  out.Append(": ");
   const std::size_t start = out.Size();
   out.Append('\'');
   out.Append(outcome.text);
@@ -138,19 +230,34 @@ void AppendReadable(StandardOutput& out, const Outcome& outcome) {
     out.Append(std::string_view(outcome.canonical.data()));
     out.Append('\'');
   }
+  if (outcome.refusedBy) {
+    out.Append("  refused by the ");
+    out.Append(outcome.reason);
+  }
   AppendReadableMessages(out, outcome.messages.Messages(), "message");
   AppendReadableMessages(out, outcome.rebuildMessages.Messages(), "rebuild message");
+  if (outcome.meaning || outcome.broken) {
+    out.EndLine();
+    AppendNumber(out, outcome.line);
+    out.Append(":   explain: ");
+    out.Append(outcome.meaning ? Describe(*outcome.meaning) : Describe(*outcome.broken));
+  }
 }
 
-// Validates each text that next gives until it gives nothing.
+struct NumberedText {
+  std::size_t line;
+  std::string_view text;
+};
+
+// Validates each text that next gives until it gives nothing, each with its line.
 template <typename NextText>
 int ValidateEach(const LoadedModule& module, const ValidateArguments& arguments, NextText next) {
   Validator validator(module, arguments);
   StandardOutput output;
   JsonWriter json(output);
   bool allValid = true;
-  while (const std::optional<std::string_view> text = next()) {
-    const Outcome& outcome = validator.Validate(*text);
+  while (const std::optional<NumberedText> text = next()) {
+    const Outcome& outcome = validator.Validate(text->line, text->text);
     allValid = allValid && outcome.result;
     arguments.json ? WriteJson(json, outcome) : AppendReadable(output, outcome);
     output.EndLine();
@@ -164,16 +271,23 @@ int RunValidate(const HostOptions& options, const ValidateArguments& arguments) 
     return kExitUsage;
   }
   if (!arguments.texts.empty()) {
-    auto text = arguments.texts.begin();
-    return ValidateEach(*module, arguments, [&]() -> std::optional<std::string_view> {
-      if (text == arguments.texts.end()) {
+    std::size_t index = 0;
+    return ValidateEach(*module, arguments, [&]() -> std::optional<NumberedText> {
+      if (index == arguments.texts.size()) {
         return std::nullopt;
       }
-      return *text++;
+      ++index;
+      return NumberedText{index, arguments.texts[index - 1]};
     });
   }
   InputLines input("validate");
-  return ValidateEach(*module, arguments, [&input] { return input.Next(); });
+  return ValidateEach(*module, arguments, [&input]() -> std::optional<NumberedText> {
+    const std::optional<std::string_view> line = input.NextEntry();
+    if (!line) {
+      return std::nullopt;
+    }
+    return NumberedText{input.Number(), *line};
+  });
 }
 
 }  // namespace
@@ -184,8 +298,12 @@ Command AddValidateCommand(CLI::App& app) {
   auto arguments = std::make_shared<ValidateArguments>();
   parser->add_flag("--json", arguments->json, "Print one JSON object per text");
   parser->add_flag("--silent", arguments->silent, "Call ValidatePlcWithOutMsg");
+  parser->add_flag("--explain", arguments->explain,
+                   "Add what each address names, or the rule a text breaks and the nearest "
+                   "text that passes");
   arguments->checkClassOption = parser->add_option(
       "--check-class", arguments->checkClass, "Require this typeClass (0 general memory, 1 other)");
+  arguments->checkClassOption->check(CLI::Range(0, 1));
   parser
       ->add_option("--check-size", arguments->checkSize,
                    "Require room for a data item of this size")

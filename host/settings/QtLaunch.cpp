@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <string>
+#include <system_error>
 
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "gesnpx/platform/qt/QtPresenters.h"
@@ -29,6 +32,37 @@ class PrintedAndShown : public MessagePresenter, public HelpPresenter {
   QtHelpPresenter help_;
 };
 
+// Qt keeps its runtime files in XDG_RUNTIME_DIR and warns when it is not set, as in a service or
+// a container without a login session: such a run gets a private folder of its own, removed
+// when the run ends.
+class PrivateRuntimeFolder {
+ public:
+  PrivateRuntimeFolder() {
+    if (std::getenv("XDG_RUNTIME_DIR")) {
+      return;
+    }
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(temporary && *temporary ? temporary : "/tmp") + "/plchost-runtime-XXXXXX";
+    if (::mkdtemp(pattern.data())) {  // mode 0700, as the folder must be
+      folder_ = pattern;
+      ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    }
+  }
+  ~PrivateRuntimeFolder() {
+    if (!folder_.empty()) {
+      ::unsetenv("XDG_RUNTIME_DIR");
+      std::error_code ignored;
+      std::filesystem::remove_all(folder_, ignored);
+    }
+  }
+  PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
+  PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
+
+ private:
+  std::string folder_;
+};
+
 bool HasDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
@@ -43,6 +77,7 @@ std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> script,
     std::cerr << "plchost: no display is set; the Qt dialog runs offscreen\n";
     qputenv("QT_QPA_PLATFORM", "offscreen");
   }
+  const PrivateRuntimeFolder runtime;
   int argc = 1;
   char name[] = "plchost";
   char* argv[] = {name, nullptr};

@@ -2,13 +2,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "support/AtrFiles.h"
 #include "support/LoadedDriver.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
+#include "support/UnprivilegedScope.h"
 
 namespace {
 
@@ -110,18 +116,17 @@ TEST(AtrCommandTest, ShowDecodesEveryFieldAsJson) {
       {"reserved", reserved},
       {"length", 29},
       {"defaultId", "PLC\u00e9XYZW"},
-      {"baudRate", 4},
-      {"parity", 2},
-      {"dataBits", 1},
-      {"stopBits", 0},
-      {"lineType", 0},
-      {"rtsControl", 0},
-      {"ctsRequired", 0},
-      {"timeout", 30},
-      {"pollTime", 12},
+      {"baudRate", {{"code", 4}, {"value", "19200"}}},
+      {"parity", {{"code", 2}, {"value", "Even"}}},
+      {"dataBits", {{"code", 1}, {"value", "8"}}},
+      {"stopBits", {{"code", 0}, {"value", "One"}}},
+      {"lineType", {{"code", 0}, {"value", "RS-232"}}},
+      {"rtsControl", {{"code", 0}, {"value", "None"}}},
+      {"ctsRequired", {{"code", 0}, {"value", "Not required"}}},
+      {"timeout", {{"code", 30}, {"value", 3.0}}},
+      {"pollTime", {{"code", 12}, {"value", 1.2}}},
       {"idCount", 1},
-      {"idIndex", Json::array({1})},
-      {"idText", Json::array({"IDA"})},
+      {"ids", Json::array({{{"slot", 1}, {"text", "IDA"}}})},
   };
   EXPECT_EQ(Json::parse(run.output), expected);
 }
@@ -137,19 +142,19 @@ TEST(AtrCommandTest, ShowPrintsEveryFieldReadably) {
             "protocolCode  0\n"
             "reserved      0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0\n"
             "length        38\n"
-            "defaultId     \"\"\n"
-            "baudRate      3\n"
-            "parity        0\n"
-            "dataBits      1\n"
-            "stopBits      0\n"
-            "lineType      0\n"
-            "rtsControl    0\n"
-            "ctsRequired   0\n"
-            "timeout       30\n"
-            "pollTime      0\n"
-            "idCount       2\n"
-            "id 0          slot 1  \"IDA\"\n"
-            "id 1          slot 2  \"IDB\"\n");
+            "default ID    \"\"\n"
+            "baud rate     9600 (code 3)\n"
+            "parity        None (0)\n"
+            "data bits     8 (1)\n"
+            "stop bits     One (0)\n"
+            "line type     RS-232 (0)\n"
+            "RTS control   None (0)\n"
+            "CTS           Not required (0)\n"
+            "timeout       3.0 s (30 tenths)\n"
+            "poll time     0.0 s (0 tenths)\n"
+            "ID records    2\n"
+            "ID 1          \"IDA\"\n"
+            "ID 2          \"IDB\"\n");
 }
 
 TEST(AtrCommandTest, ShowRefusesWhatItCannotDecode) {
@@ -178,6 +183,128 @@ TEST(AtrCommandTest, UsageAndLoadErrorsExitWithTwo) {
         RunCommand(PlchostPath() + " --module /nonexistent/libgesnpx.so atr " + action + " x.atr");
     EXPECT_EQ(run.status, 2) << action;
     EXPECT_EQ(run.output, "");
+  }
+}
+
+struct CreateFailure {
+  std::string path;
+  std::string reason;
+};
+
+TEST(AtrCommandTest, ACreateThatFailsSaysWhatTheHostCanTellAndKeepsTheFalse) {
+  ScratchFolder folder;
+  const std::string notAFolder = folder.Path("plain");
+  WriteBytes(notAFolder, {1, 2, 3});
+  const CreateFailure cases[] = {
+      {folder.Path("missing/x.atr"), "the folder " + folder.Path("missing") + " does not exist"},
+      {folder.Root().string(), folder.Root().string() + " is a folder"},
+      {notAFolder + "/x.atr", notAFolder + " is not a folder"},
+      {"/dev/null", "/dev/null is not a regular file"},
+  };
+  for (const CreateFailure& test : cases) {
+    SCOPED_TRACE(test.path);
+    const CommandResult run = Atr("create '" + test.path + "'");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "result        false\n");
+    EXPECT_EQ(run.errors, "plchost: atr create: " + test.reason + "\n");
+  }
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"plain"});
+  EXPECT_EQ(ReadBytes(notAFolder), (Bytes{1, 2, 3}));
+  EXPECT_EQ(Atr("create ''").errors, "plchost: atr create: the path is empty\n");
+}
+
+TEST(AtrCommandTest, ACreateThatIsNotAllowedSaysPermissionDenied) {
+  std::optional<ScratchFolder> folder;
+  {
+    const UnprivilegedScope user;
+    folder.emplace();
+  }
+  const std::string kept = folder->Path("kept.atr");
+  WriteBytes(kept, DefaultAtrFile());
+  std::filesystem::permissions(folder->Root(), std::filesystem::perms::owner_all);
+  // The shell would give plchost back the real user's ids, so the user is set for it.
+  const std::string user =
+      ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  std::filesystem::permissions(kept, std::filesystem::perms::owner_read);
+  const CommandResult file = RunCommand(user + PlchostPath() + " atr create " + kept);
+  EXPECT_EQ(file.status, 1);
+  EXPECT_EQ(file.errors,
+            "plchost: atr create: permission denied: " + kept + " cannot be written\n");
+  std::filesystem::permissions(
+      folder->Root(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const CommandResult made =
+      RunCommand(user + PlchostPath() + " atr create " + folder->Path("new.atr"));
+  EXPECT_EQ(made.status, 1);
+  EXPECT_EQ(made.errors, "plchost: atr create: permission denied: no new file can be made in " +
+                             folder->Root().string() + "\n");
+  std::filesystem::permissions(folder->Root(), std::filesystem::perms::owner_all);
+}
+
+struct OddCode {
+  std::size_t offset;
+  std::uint8_t code;
+  const char* line;
+  const char* key;
+};
+
+TEST(AtrCommandTest, ShowSaysSoOfACodeOutsideTheChoices) {
+  const OddCode cases[] = {
+      {42, 12, "baud rate     code 12, no rate of this driver", "baudRate"},
+      {42, 5, "baud rate     code 5, no rate of this driver", "baudRate"},
+      {43, 3, "parity        code 3, no parity of this driver", "parity"},
+      {44, 2, "data bits     code 2, no number of data bits of this driver", "dataBits"},
+      {45, 255, "stop bits     code 255, no number of stop bits of this driver", "stopBits"},
+      {46, 3, "line type     code 3, no line type of this driver", "lineType"},
+      {47, 9, "RTS control   code 9, no RTS control of this driver", "rtsControl"},
+      {48, 2, "CTS           code 2, no CTS setting of this driver", "ctsRequired"},
+      {49, 255, "timeout       25.5 s (255 tenths)", "timeout"},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("odd.atr");
+  for (const OddCode& test : cases) {
+    SCOPED_TRACE(test.line);
+    Bytes file = DefaultAtrFile();
+    file[test.offset] = test.code;
+    WriteBytes(path, file);
+    const CommandResult readable = Atr("show " + path);
+    EXPECT_EQ(readable.status, 0) << readable.errors;
+    EXPECT_NE(readable.output.find("\n" + std::string(test.line) + "\n"), std::string::npos)
+        << readable.output;
+    const Json json = Json::parse(Atr("show --json " + path).output);
+    EXPECT_EQ(json[test.key]["code"], test.code);
+    if (std::string(test.key) != "timeout") {
+      EXPECT_EQ(json[test.key]["value"], nullptr);
+    }
+  }
+}
+
+// The names show reads the codes by are those of the dialog's lists, for every entry.
+TEST(AtrCommandTest, ShowNamesEachSettingAsTheDialogsListShowsIt) {
+  const std::pair<const char*, const char*> lists[] = {
+      {"7000", "baudRate"}, {"7002", "parity"}, {"7001", "stopBits"}};
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  for (const auto& [control, key] : lists) {
+    for (std::size_t position = 0;; ++position) {
+      SCOPED_TRACE(std::string(control) + " entry " + std::to_string(position));
+      const CommandResult run =
+          RunCommand(PlchostPath() + " settings " + path + " --json --do select:" + control + ":" +
+                     std::to_string(position) + " --do click:7014");
+      ASSERT_EQ(run.status, 0) << run.errors;
+      Json state;
+      std::istringstream events(run.output);
+      for (std::string event; std::getline(events, event) && state.is_null();) {
+        const Json parsed = Json::parse(event);
+        state = parsed["event"] == "state" ? parsed : state;
+      }
+      const Json& items = state["controls"][control]["items"];
+      ASSERT_FALSE(items.empty());
+      const Json shown = Json::parse(Atr("show --json " + path).output);
+      EXPECT_EQ(shown[key]["value"], items[position]);
+      if (position + 1 == items.size()) {
+        break;
+      }
+    }
   }
 }
 

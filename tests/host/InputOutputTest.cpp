@@ -34,7 +34,7 @@ std::vector<Failure> Failures() {
        "plchost: rebuild: cannot read standard input\n"},
       {plchost + " validate", std::string("%R0001\n%R0002\0junk\n", 19),
        "plchost: validate: line 2: holds a NUL byte\n",
-       "'%R0001'       true   compiled 255 9 0 0 0      typeClass 0  bitAccess 0  resolved 1  "
+       "1: '%R0001'       true   compiled 255 9 0 0 0      typeClass 0  bitAccess 0  resolved 1  "
        "canonical '%R0001'\n"},
       {plchost + " rebuild", std::string("255 9 0 99 3\0\n", 14),
        "plchost: rebuild: line 1: holds a NUL byte\n"},
@@ -68,7 +68,7 @@ TEST(InputOutputTest, InputWithoutEndStopsAtTheFirstLineRefused) {
        "plchost: validate: line 1: is longer than 4096 bytes\n", ""},
       {"rebuild", "< <(printf '1 2 3 4 5\\n'; tr '\\0' ' ' </dev/zero)",
        "plchost: rebuild: line 2: is longer than 4096 bytes\n",
-       "1 2 3 4 5         bitAccess 1   true  '1-%G0778'\n"},
+       "1: 1 2 3 4 5         bitAccess 1   true  '1-%G0778'\n"},
   };
 #if defined(__SANITIZE_ADDRESS__)
   const std::string limit;  // the sanitizer reserves more address space than any limit allows
@@ -92,14 +92,15 @@ TEST(InputOutputTest, ALineOfTheLongestLengthIsTakenAndOneByteMoreStopsTheRunThe
   EXPECT_EQ(taken.status, 1) << taken.errors;
   EXPECT_EQ(taken.errors, "");
   ASSERT_EQ(std::count(taken.output.begin(), taken.output.end(), '\n'), 3);
-  EXPECT_NE(taken.output.find("{\"text\":\"" + longest + "\",\"result\":false"), std::string::npos);
+  EXPECT_NE(taken.output.find("{\"line\":2,\"text\":\"" + longest + "\",\"result\":false"),
+            std::string::npos);
   EXPECT_TRUE(taken.output.ends_with("\"canonical\":\"%R0002\",\"messages\":[]}\n"));
 
   const CommandResult refused =
       RunCommand(PlchostPath() + " validate --json", "%R1\n" + longest + "R\n%R2\n");
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.errors, "plchost: validate: line 2: is longer than 4096 bytes\n");
-  EXPECT_TRUE(refused.output.starts_with("{\"text\":\"%R1\""));
+  EXPECT_TRUE(refused.output.starts_with("{\"line\":1,\"text\":\"%R1\""));
   EXPECT_EQ(std::count(refused.output.begin(), refused.output.end(), '\n'), 1)
       << "the run stops at the line refused";
 }

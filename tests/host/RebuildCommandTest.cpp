@@ -14,7 +14,7 @@ TEST(RebuildCommandTest, RebuildsTheGivenBytesAsJson) {
   const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 3 3 0 16 0 0");
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output,
-            R"({"compiled":[3,3,0,16,0],"bitAccess":0,"result":true,"text":"3-%M0017*",)"
+            R"({"line":1,"compiled":[3,3,0,16,0],"bitAccess":0,"result":true,"text":"3-%M0017*",)"
             R"("messages":[]})"
             "\n");
 }
@@ -30,10 +30,10 @@ TEST(RebuildCommandTest, ReadsLinesOfNumbersAndKeepsWhatAFailedRebuildWrote) {
       RunCommand(PlchostPath() + " rebuild", "255 9 0 99 3\r\n255 4 0 240 15 0\n3 12 0 0 0\n");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output,
-            "255 9 0 99 3      bitAccess 1   true  '%R0100'\n"
-            "255 4 0 240 15    bitAccess 0   false '%T'  message: Error T02_3:  Invalid Address "
+            "1: 255 9 0 99 3      bitAccess 1   true  '%R0100'\n"
+            "2: 255 4 0 240 15    bitAccess 0   false '%T'  message: Error T02_3:  Invalid Address "
             "(style 0x30, help 0)\n"
-            "3 12 0 0 0        bitAccess 1   false '3-'  message: Error T02_2:  Invalid Address "
+            "3: 3 12 0 0 0        bitAccess 1   false '3-'  message: Error T02_2:  Invalid Address "
             "type (style 0x30, help 0)\n");
 }
 
@@ -41,7 +41,7 @@ TEST(RebuildCommandTest, AnOffsetAtTheTopIsOutOfRangeNotNumberTwo) {
   const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 255 0 255 255 2 1");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output,
-            R"({"compiled":[255,0,255,255,2],"bitAccess":1,"result":false,"text":"%I",)"
+            R"({"line":1,"compiled":[255,0,255,255,2],"bitAccess":1,"result":false,"text":"%I",)"
             R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
             "\n");
 }
@@ -51,7 +51,7 @@ TEST(RebuildCommandTest, WordAccessOfABitTypeOffAByteIsRefused) {
   const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 255 0 0 0 1 0");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output,
-            R"({"compiled":[255,0,0,0,1],"bitAccess":0,"result":false,"text":"%I",)"
+            R"({"line":1,"compiled":[255,0,0,0,1],"bitAccess":0,"result":false,"text":"%I",)"
             R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
             "\n");
 }
@@ -97,9 +97,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"", "255 9 0 0 0\n255 9 0 0 x\n",
                  "plchost: rebuild: line 2: expected five bytes (0 to 255) and an optional "
                  "bitAccess\n",
-                 "255 9 0 0 0       bitAccess 1   true  '%R0001'\n"},
+                 "1: 255 9 0 0 0       bitAccess 1   true  '%R0001'\n"},
         BadInput{"", "255 9 0 0 0 1 1\n",
                  "plchost: rebuild: line 1: expected five bytes (0 to 255) and an optional "
                  "bitAccess\n"}));
+
+TEST(RebuildCommandTest, BlankLinesAndCommentsAreSkippedAndEveryResultNamesItsLine) {
+  const CommandResult run = RunCommand(PlchostPath() + " rebuild",
+                                       "# records\n\n255 9 0 99 3\n  # 1 2 3\n3 3 0 16 0 0\n\n");
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output,
+            "3: 255 9 0 99 3      bitAccess 1   true  '%R0100'\n"
+            "5: 3 3 0 16 0        bitAccess 0   true  '3-%M0017*'\n");
+}
 
 }  // namespace

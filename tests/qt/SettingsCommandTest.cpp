@@ -222,4 +222,15 @@ TEST(SettingsScreenshotTest, NeedsTheQtBackend) {
   EXPECT_NE(run.errors.find("--backend qt"), std::string::npos) << run.errors;
 }
 
+TEST(SettingsQtRuntimeTest, ARunWithoutARuntimeFolderGetsAPrivateOneAndLeavesNothing) {
+  const ScratchFolder folder;
+  const ScratchFolder temporary;
+  const CommandResult run = RunCommand(
+      "env -u XDG_RUNTIME_DIR TMPDIR=" + temporary.Root().string() + " QT_QPA_PLATFORM=offscreen " +
+      PlchostPath() + " settings " + folder.Path("link.atr") + " --backend qt --do key:Escape");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "") << "no word of the runtime folder";
+  EXPECT_TRUE(temporary.Names().empty()) << "the private folder goes with the run";
+}
+
 }  // namespace

@@ -1,0 +1,169 @@
+#include "commands/AtrDecoding.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string_view>
+
+#include "JsonText.h"
+#include "gesnpx/atr_format.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// A code of the file and what it stands for, as the dialog's lists show it.
+struct Choice {
+  std::uint8_t code;
+  std::string_view text;
+};
+
+constexpr std::array<Choice, 7> kBaudRates{{
+    {8, "300"},
+    {9, "600"},
+    {0, "1200"},
+    {1, "2400"},
+    {2, "4800"},
+    {3, "9600"},
+    {4, "19200"},
+}};
+constexpr std::array<Choice, 3> kParities{{{0, "None"}, {1, "Odd"}, {2, "Even"}}};
+constexpr std::array<Choice, 2> kDataBits{{{0, "7"}, {1, "8"}}};
+constexpr std::array<Choice, 2> kStopBits{{{0, "One"}, {1, "Two"}}};
+constexpr std::array<Choice, 3> kLineTypes{{{0, "RS-232"}, {1, "RS-422"}, {2, "RS-485"}}};
+constexpr std::array<Choice, 3> kRtsControls{{{0, "None"}, {1, "On send"}, {2, "Always"}}};
+constexpr std::array<Choice, 2> kCtsSettings{{{0, "Not required"}, {1, "Required"}}};
+
+enum class Kind { kByte, kWord, kBytes, kText, kChoice, kTenths };
+
+struct Field {
+  std::string_view key;
+  std::string_view label;
+  std::size_t offset;
+  Kind kind;
+  std::span<const Choice> choices = {};
+  std::string_view noun = "";    // what a code outside the choices is not: "no rate of …"
+  std::string_view before = "";  // what comes before the code: "(code 3)" or "(3)"
+};
+
+constexpr std::array<Field, 16> kFields{{
+    {"mfgCode", "mfgCode", atr::kMfgCode, Kind::kByte},
+    {"modelCode", "modelCode", atr::kModelCode, Kind::kByte},
+    {"protocolCode", "protocolCode", atr::kProtocolCode, Kind::kByte},
+    {"reserved", "reserved", atr::kReserved, Kind::kBytes},
+    {"length", "length", atr::kLength, Kind::kWord},
+    {"defaultId", "default ID", atr::kDefaultId, Kind::kText},
+    {"baudRate", "baud rate", atr::kBaudRate, Kind::kChoice, kBaudRates, "rate", "code "},
+    {"parity", "parity", atr::kParity, Kind::kChoice, kParities, "parity"},
+    {"dataBits", "data bits", atr::kDataBits, Kind::kChoice, kDataBits, "number of data bits"},
+    {"stopBits", "stop bits", atr::kStopBits, Kind::kChoice, kStopBits, "number of stop bits"},
+    {"lineType", "line type", atr::kLineType, Kind::kChoice, kLineTypes, "line type"},
+    {"rtsControl", "RTS control", atr::kRtsControl, Kind::kChoice, kRtsControls, "RTS control"},
+    {"ctsRequired", "CTS", atr::kCtsRequired, Kind::kChoice, kCtsSettings, "CTS setting"},
+    {"timeout", "timeout", atr::kTimeout, Kind::kTenths},
+    {"pollTime", "poll time", atr::kPollTime, Kind::kTenths},
+    {"idCount", "ID records", atr::kIdCount, Kind::kByte},
+}};
+
+// A text field as the module reads it: the characters before the first NUL.
+std::string TextOf(std::span<const std::uint8_t> field) {
+  const std::string_view bytes(reinterpret_cast<const char*>(field.data()), atr::kTextFieldSize);
+  return JsonText(bytes.substr(0, bytes.find('\0')));
+}
+
+DecodedField Decode(std::span<const std::uint8_t> file, const Field& field) {
+  DecodedField decoded{std::string(field.key), std::string(field.label), nullptr, {}};
+  const std::uint8_t code = file[field.offset];
+  switch (field.kind) {
+    case Kind::kByte:
+      decoded.value = code;
+      decoded.readable = std::to_string(code);
+      break;
+    case Kind::kWord: {
+      const unsigned word = code | (file[field.offset + 1] << 8);
+      decoded.value = word;
+      decoded.readable = std::to_string(word);
+      break;
+    }
+    case Kind::kBytes: {
+      const auto bytes = file.subspan(field.offset, atr::kReservedSize);
+      decoded.value = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+      for (const std::uint8_t byte : bytes) {
+        decoded.readable.append(decoded.readable.empty() ? "" : " ").append(std::to_string(byte));
+      }
+      break;
+    }
+    case Kind::kText:
+      decoded.value = TextOf(file.subspan(field.offset));
+      decoded.readable = decoded.value.dump();
+      break;
+    case Kind::kChoice: {
+      decoded.value = {{"code", code}, {"value", nullptr}};
+      decoded.readable =
+          "code " + std::to_string(code) + ", no " + std::string(field.noun) + " of this driver";
+      for (const Choice& choice : field.choices) {
+        if (choice.code == code) {
+          decoded.value["value"] = choice.text;
+          decoded.readable = std::string(choice.text) + " (" + std::string(field.before) +
+                             std::to_string(code) + ")";
+        }
+      }
+      break;
+    }
+    case Kind::kTenths: {
+      std::array<char, 32> seconds{};
+      std::snprintf(seconds.data(), seconds.size(), "%u.%u s", code / 10u, code % 10u);
+      decoded.value = {{"code", code}, {"value", code / 10.0}};
+      decoded.readable = std::string(seconds.data()) + " (" + std::to_string(code) + " tenths)";
+      break;
+    }
+  }
+  return decoded;
+}
+
+}  // namespace
+
+std::optional<DecodedAtrFile> DecodeAtrFile(std::span<const std::uint8_t> file) {
+  const std::optional<std::size_t> count = atr::CompleteIdCount(file);
+  if (!count) {
+    return std::nullopt;
+  }
+  DecodedAtrFile decoded;
+  for (const Field& field : kFields) {
+    decoded.fields.push_back(Decode(file, field));
+  }
+  for (std::size_t index = 0; index < *count; ++index) {
+    const auto record = file.subspan(atr::IdRecordOffset(index), atr::kIdRecordSize);
+    decoded.ids.push_back({record[atr::kIdSlot], TextOf(record.subspan(atr::kIdText))});
+  }
+  return decoded;
+}
+
+Json DecodedAtrFile::Json() const {
+  nlohmann::ordered_json json = nlohmann::ordered_json::object();
+  for (const DecodedField& field : fields) {
+    json[field.key] = field.value;
+  }
+  nlohmann::ordered_json records = nlohmann::ordered_json::array();
+  for (const DecodedId& id : ids) {
+    records.push_back({{"slot", id.slot}, {"text", id.text}});
+  }
+  json["ids"] = std::move(records);
+  return json;
+}
+
+std::string DecodedAtrFile::Readable() const {
+  constexpr std::size_t kNameColumn = 14;
+  std::string lines;
+  const auto line = [&lines](const std::string& name, const std::string& value) {
+    lines += name + std::string(kNameColumn - std::min(name.size(), kNameColumn - 1), ' ') + value +
+             '\n';
+  };
+  for (const DecodedField& field : fields) {
+    line(field.label, field.readable);
+  }
+  for (const DecodedId& id : ids) {
+    line("ID " + std::to_string(id.slot), nlohmann::ordered_json(id.text).dump());
+  }
+  return lines;
+}

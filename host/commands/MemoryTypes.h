@@ -1,0 +1,55 @@
+#pragma once
+
+// The PLC's memory types as plchost tells a person of them, from the driver's own memory map.
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "address/MemoryMap.h"
+
+struct MemoryTypeName {
+  std::string_view letters;
+  std::string_view name;  // what the memory holds for the program
+};
+
+inline constexpr std::array<MemoryTypeName, 12> kMemoryTypeNames{{
+    {"I", "discrete inputs"},
+    {"Q", "discrete outputs"},
+    {"G", "global data bits"},
+    {"M", "internal bits"},
+    {"T", "temporary bits"},
+    {"S", "system status bits"},
+    {"SA", "system status bits, group A"},
+    {"SB", "system status bits, group B"},
+    {"SC", "system status bits, group C"},
+    {"R", "registers"},
+    {"AI", "analog inputs"},
+    {"AQ", "analog outputs"},
+}};
+
+constexpr bool NamesMatchTheMap() {
+  for (std::size_t type = 0; type < kMemoryMap.size(); ++type) {
+    if (kMemoryTypeNames[type].letters != kMemoryMap[type].letters) {
+      return false;
+    }
+  }
+  return kMemoryTypeNames.size() == kMemoryMap.size();
+}
+static_assert(NamesMatchTheMap(), "one name for each type of the memory map, in its order");
+
+// The numbers an access to a type takes: first to last, every step-th.
+struct NumberRange {
+  std::uint32_t first;
+  std::uint32_t last;
+  std::uint32_t step;
+};
+
+constexpr NumberRange RangeOf(MEMORY_TYPE type, bool bitAccess) {
+  const bool byBytes = IsBitType(type) && !bitAccess;
+  return {1, UpperLimit(type, bitAccess), byBytes ? kBitsPerByte : 1};
+}
+
+constexpr std::string_view Holds(MEMORY_TYPE type) {
+  return IsBitType(type) ? "bits" : "16-bit words";
+}
