@@ -35,7 +35,7 @@ class DigitRun {
   }
 
   std::size_t Length() const { return length_; }
-  bool FitsANumber() const { return length_ >= 1 && length_ <= kLongestNumber; }
+  bool FitsANumber() const { return length_ - 1 < kLongestNumber; }  // 1 to 6 digits
   const char* Text() const { return digits_.data(); }
 
  private:
@@ -56,23 +56,22 @@ class AddressReader {
 
   AddressFailure Read(const char* text, ParsedAddress& address) {
     text_ = remainder_ = text;
-    DigitRun leading;
-    const char* at = leading.Read(text);
-    if (ClassOf(*at) == kSeparatorClass) {
+    if (*text != kPercentForm) {
+      DigitRun leading;
+      const char* at = leading.Read(text);
+      if (ClassOf(*at) != kSeparatorClass) {
+        return ReadNumberFirstForm(leading, at, address);
+      }
       if (const AddressFailure failure = ReadId(text, at, leading, address)) {
         return failure;
       }
       remainder_ = at + 1;
-      leading = DigitRun();
-      at = leading.Read(remainder_);
+      if (*remainder_ != kPercentForm) {
+        DigitRun number;
+        return ReadNumberFirstForm(number, number.Read(remainder_), address);
+      }
     }
-    if (leading.Length() != 0) {
-      return ReadNumberFirstForm(leading, at, address);
-    }
-    if (*at == kPercentForm) {
-      return ReadPercentForm(at + 1, address);
-    }
-    return FirstFailure(AddressMessage::kInvalidAddress);
+    return ReadPercentForm(remainder_ + 1, address);
   }
 
  private:
@@ -112,14 +111,15 @@ class AddressReader {
     }
     DigitRun number;
     const char* end = number.Read(at + LettersTaken(second));
-    const bool star = ClassOf(*end) == kStarClass;
-    if (ClassOf(end[star ? 1 : 0]) != kEndClass || !number.FitsANumber()) {
+    const bool star = *end == kStar;
+    if (end[star ? 1 : 0] != '\0' || !number.FitsANumber()) {
       return FirstFailure(AddressMessage::kInvalidAddress);
     }
     return Take(type, number.Text(), star, address);
   }
 
-  // 1 to 6 digits, the type letters, then anything but a star before the end.
+  // 1 to 6 digits, the type letters, then anything but a star before the end. Every other
+  // remainder that does not begin with "%" fails here too.
   AddressFailure ReadNumberFirstForm(const DigitRun& number, const char* at,
                                      ParsedAddress& address) {
     const CharacterClass first = ClassOf(*at);
@@ -129,8 +129,8 @@ class AddressReader {
       return FirstFailure(AddressMessage::kInvalidAddress);
     }
     const char* rest = at + LettersTaken(second);
-    bool star = ClassOf(*rest) == kStarClass;
-    if (ClassOf(rest[star ? 1 : 0]) != kEndClass) {
+    bool star = *rest == kStar;
+    if (rest[star ? 1 : 0] != '\0') {
       // What follows the letters is not read, but the whole-text steps still judge it.
       if (const AddressFailure failure = FirstFailure(std::nullopt, &star)) {
         return failure;
@@ -200,10 +200,13 @@ bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch
     return Reject(*failure);
   }
 
-  record.compiled = new CompiledAddress(CompileNumber(address.id, address.type, address.number));
+  const CompiledAddress compiled = CompileNumber(address.id, address.type, address.number);
+  const std::uint32_t typeClass = rule.generalMemory ? 0 : 1;
+  const std::uint32_t bitAccess = rule.bitType && !address.star ? 1 : 0;
+  record.compiled = new CompiledAddress(compiled);
   compiled_ = record.compiled;
-  record.typeClass = rule.generalMemory ? 0 : 1;
-  record.bitAccess = rule.bitType && !address.star ? 1 : 0;
+  record.typeClass = typeClass;
+  record.bitAccess = bitAccess;
   record.resolved = 1;
   return true;
 }
