@@ -1,8 +1,12 @@
 // Address texts: an optional "N-" ID prefix, then the percent form ("%R0001", "%M0017*") or
-// the number-first form ("100R", "5R7").
+// the number-first form ("100R", "5R7"). One pass over the characters, each looked up in the
+// table of character classes, decides the prefix, the form, the type, the digits and the
+// star. The steps that judge the whole text come first in the order of checks (the first "-"
+// anywhere ends the ID text, the length of the remainder, a star before the end), so when the
+// pass meets a character that its form does not allow, the rest of the text is read once more
+// to find which step fails first.
 #include <array>
 #include <cstddef>
-#include <string_view>
 
 #include "address/AddressCodec.h"
 #include "address/AddressNumber.h"
@@ -12,150 +16,174 @@ namespace {
 constexpr std::size_t kLongestRemainder = 12;
 constexpr std::size_t kLongestNumber = 6;
 
+// A run of digits, copied as it is read, since the conversion reads NUL-terminated texts and
+// the run is followed by more of the caller's text. Digits beyond the longest number are
+// counted, not kept. The count stays in a local while the characters are stored, since a
+// store of a character could alias it.
+class DigitRun {
+ public:
+  const char* Read(const char* at) {
+    std::size_t length = 0;
+    for (; ClassOf(*at) == kDigitClass; ++at, ++length) {
+      if (length <= kLongestNumber) {
+        digits_[length] = *at;
+      }
+    }
+    digits_[length <= kLongestNumber ? length : kLongestNumber] = '\0';
+    length_ = length;
+    return at;
+  }
+
+  std::size_t Length() const { return length_; }
+  bool FitsANumber() const { return length_ - 1 < kLongestNumber; }  // 1 to 6 digits
+  const char* Text() const { return digits_.data(); }
+
+ private:
+  std::array<char, kLongestNumber + 1> digits_;
+  std::size_t length_ = 0;
+};
+
 struct ParsedAddress {
   std::uint8_t id = kNoIdPrefix;
-  MEMORY_TYPE type = 0;
+  std::uint8_t type = 0;
   std::uint16_t number = 0;
   bool star = false;
-
-  // Single-bit access; a star selects word access, which every word type has anyway.
-  bool BitAccess() const { return IsBitType(type) && !star; }
 };
-
-std::string_view WithoutLeadingZeros(std::string_view text) {
-  while (text.size() > 1 && text.front() == '0') {
-    text.remove_prefix(1);
-  }
-  return text;
-}
-
-std::size_t LeadingDigits(std::string_view text) {
-  std::size_t count = 0;
-  while (count < text.size() && IsDigit(text[count])) {
-    ++count;
-  }
-  return count;
-}
-
-std::string_view Between(const char* begin, const char* end) {
-  return {begin, static_cast<std::size_t>(end - begin)};
-}
-
-struct TextMarks {
-  const char* separator = nullptr;  // the first "-"
-  const char* remainder = nullptr;  // what follows it, or the whole text
-  const char* star = nullptr;       // the first "*" of the remainder
-  const char* end = nullptr;
-};
-
-// One pass over the text, which is short, rather than one search for each mark. The marks
-// are kept in locals: stores to the struct could alias the characters read.
-TextMarks Mark(const char* text) {
-  const char* separator = nullptr;
-  const char* star = nullptr;
-  const char* end = text;
-  for (; *end != '\0'; ++end) {
-    if (*end == kIdSeparator && !separator) {
-      separator = end;
-      star = nullptr;  // a star before it belongs to the ID text
-    } else if (*end == kStar && !star) {
-      star = end;
-    }
-  }
-  return {separator, separator ? separator + 1 : text, star, end};
-}
 
 class AddressReader {
  public:
   AddressReader(CKorrin& korrin, char* scratch) : korrin_(korrin), scratch_(scratch) {}
 
   AddressFailure Read(const char* text, ParsedAddress& address) {
-    const TextMarks marks = Mark(text);
-    if (marks.separator) {
-      if (const AddressFailure failure = ReadId(Between(text, marks.separator), address)) {
+    text_ = remainder_ = text;
+    if (*text != kPercentForm) {
+      DigitRun leading;
+      const char* at = leading.Read(text);
+      if (ClassOf(*at) != kSeparatorClass) {
+        return ReadNumberFirstForm(leading, at, address);
+      }
+      if (const AddressFailure failure = ReadId(text, at, leading, address)) {
         return failure;
       }
+      remainder_ = at + 1;
+      if (*remainder_ != kPercentForm) {
+        DigitRun number;
+        return ReadNumberFirstForm(number, number.Read(remainder_), address);
+      }
     }
-    const std::string_view remainder = Between(marks.remainder, marks.end);
-    if (remainder.size() > kLongestRemainder) {
-      return AddressMessage::kInvalidAddress;
-    }
-    if (marks.star && marks.star != marks.end - 1) {
-      return AddressMessage::kInvalidAddress;
-    }
-    address.star = marks.star != nullptr;
-    if (remainder.starts_with(kPercentForm)) {
-      return ReadPercentForm(remainder, address);
-    }
-    return ReadNumberFirstForm(remainder, address);
+    return ReadPercentForm(remainder_ + 1, address);
   }
 
  private:
   // The whole value counts, so that no ID text outside 1 to 16 can pass through its low bits.
-  AddressFailure ReadId(std::string_view idText, ParsedAddress& address) {
+  // Leading zeros do not count towards the length of a number.
+  AddressFailure ReadId(const char* begin, const char* end, const DigitRun& digits,
+                        ParsedAddress& address) {
     std::uint32_t value = 0;
-    if (!Convert(WithoutLeadingZeros(idText), value) || !IsValidId(value)) {
+    bool converted = false;
+    if (digits.FitsANumber() && (*begin != '0' || digits.Length() == 1)) {
+      converted = Convert(digits.Text(), value);
+    } else {
+      while (end - begin > 1 && *begin == '0') {
+        ++begin;
+      }
+      DigitRun significant;
+      significant.Read(begin);
+      converted = significant.FitsANumber() && Convert(significant.Text(), value);
+    }
+    if (!converted || !IsValidId(value)) {
       return AddressMessage::kParseId;
     }
     address.id = static_cast<std::uint8_t>(value);
     return std::nullopt;
   }
 
-  AddressFailure ReadPercentForm(std::string_view remainder, ParsedAddress& address) {
-    const std::string_view afterPercent = remainder.substr(1);
-    const std::optional<TypePrefix> prefix = ParseTypePrefix(afterPercent);
-    if (!prefix) {
-      return AddressMessage::kParseType;
+  // "%", the type letters, a number text of 1 to 6 characters up to the end or a final star.
+  AddressFailure ReadPercentForm(const char* at, ParsedAddress& address) {
+    const CharacterClass first = ClassOf(*at);
+    if (first >= kLetterClasses) {
+      return FirstFailure(AddressMessage::kParseType);
     }
-    std::string_view number = afterPercent.substr(prefix->length);
-    if (address.star) {
-      number.remove_suffix(1);
+    const CharacterClass second = ClassOf(at[1]);
+    const std::uint8_t type = TypeByLetters(first, second);
+    if (type == kNoType) {
+      return FirstFailure(AddressMessage::kParseType);
     }
-    if (number.empty() || number.size() > kLongestNumber) {
-      return AddressMessage::kInvalidAddress;
+    DigitRun number;
+    const char* end = number.Read(at + LettersTaken(second));
+    const bool star = *end == kStar;
+    if (end[star ? 1 : 0] != '\0' || !number.FitsANumber()) {
+      return FirstFailure(AddressMessage::kInvalidAddress);
     }
-    address.type = prefix->type;
-    return ReadNumber(number, address);
+    return Take(type, number.Text(), star, address);
   }
 
-  AddressFailure ReadNumberFirstForm(std::string_view remainder, ParsedAddress& address) {
-    const std::size_t digits = LeadingDigits(remainder);
-    if (digits == 0 || digits > kLongestNumber) {
-      return AddressMessage::kInvalidAddress;
+  // 1 to 6 digits, the type letters, then anything but a star before the end. Every other
+  // remainder that does not begin with "%" fails here too.
+  AddressFailure ReadNumberFirstForm(const DigitRun& number, const char* at,
+                                     ParsedAddress& address) {
+    const CharacterClass first = ClassOf(*at);
+    const CharacterClass second = first < kLetterClasses ? ClassOf(at[1]) : kEndClass;
+    const std::uint8_t type = first < kLetterClasses ? TypeByLetters(first, second) : kNoType;
+    if (type == kNoType || !number.FitsANumber()) {
+      return FirstFailure(AddressMessage::kInvalidAddress);
     }
-    if (const AddressFailure failure = ReadNumber(remainder.substr(0, digits), address)) {
-      return failure;
+    const char* rest = at + LettersTaken(second);
+    bool star = *rest == kStar;
+    if (rest[star ? 1 : 0] != '\0') {
+      // What follows the letters is not read, but the whole-text steps still judge it.
+      if (const AddressFailure failure = FirstFailure(std::nullopt, &star)) {
+        return failure;
+      }
     }
-    const std::optional<TypePrefix> prefix = ParseTypePrefix(remainder.substr(digits));
-    if (!prefix) {
-      return AddressMessage::kInvalidAddress;
-    }
-    address.type = prefix->type;
-    return std::nullopt;
+    return Take(type, number.Text(), star, address);
   }
 
-  AddressFailure ReadNumber(std::string_view number, ParsedAddress& address) {
+  AddressFailure Take(std::uint8_t type, const char* number, bool star, ParsedAddress& address) {
     std::uint32_t value = 0;
     if (!Convert(number, value)) {
       return AddressMessage::kInvalidAddress;
     }
+    address.type = type;
     address.number = static_cast<std::uint16_t>(value);
+    address.star = star;
     return std::nullopt;
   }
 
-  // The conversion reads NUL-terminated texts, so each piece is handed over as a copy. A
-  // longer piece (an ID text without its leading zeros) cannot be a number of 1 to 16.
-  bool Convert(std::string_view piece, std::uint32_t& value) {
-    if (piece.size() > kLongestNumber) {
-      return false;
+  // The steps that read the whole text, in their order, then the failure of the form. A "-"
+  // in a text without an ID prefix ends an ID text that is not a number, since a number
+  // followed by the first "-" is the prefix. star, when given, tells whether the remainder
+  // ends with one.
+  AddressFailure FirstFailure(AddressFailure formFailure, bool* star = nullptr) const {
+    const bool prefixed = remainder_ != text_;
+    const char* firstStar = nullptr;
+    const char* end = remainder_;
+    for (; *end != '\0'; ++end) {
+      if (*end == kIdSeparator && !prefixed) {
+        return AddressMessage::kParseId;
+      }
+      if (*end == kStar && !firstStar) {
+        firstStar = end;
+      }
     }
-    std::array<char, kLongestNumber + 1> copy{};
-    piece.copy(copy.data(), piece.size());
-    return korrin_.StringtoValue(copy.data(), &value, DATA_TYPE_UNSIGNED_DECIMAL, scratch_);
+    if (static_cast<std::size_t>(end - remainder_) > kLongestRemainder ||
+        (firstStar && firstStar != end - 1)) {
+      return AddressMessage::kInvalidAddress;
+    }
+    if (star) {
+      *star = firstStar != nullptr;
+    }
+    return formFailure;
+  }
+
+  bool Convert(const char* number, std::uint32_t& value) {
+    return korrin_.StringtoValue(number, &value, DATA_TYPE_UNSIGNED_DECIMAL, scratch_);
   }
 
   CKorrin& korrin_;
   char* scratch_;
+  const char* text_ = nullptr;
+  const char* remainder_ = nullptr;  // after the ID prefix, or the whole text
 };
 
 }  // namespace
@@ -163,18 +191,22 @@ class AddressReader {
 bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch) {
   ParsedAddress address;
   AddressFailure failure = AddressReader(korrin_, scratch).Read(text, address);
-  if (!failure && !IsAddress(address.type, address.number, address.BitAccess())) {
+  const TypeRule& rule = kTypeRules[address.type];
+  // A star asks for word access, which a word type has anyway.
+  if (!failure && !IsAccessible(rule, address.number, address.star)) {
     failure = AddressMessage::kInvalidAddress;
   }
   if (failure) {
     return Reject(*failure);
   }
 
-  compiled_ = CompileNumber(address.id, address.type, address.number);
-  typeClass_ = IsGeneralMemoryType(address.type) ? 0 : 1;
-  record.compiled = new CompiledAddress(compiled_);
-  record.typeClass = typeClass_;
-  record.bitAccess = address.BitAccess() ? 1 : 0;
+  const CompiledAddress compiled = CompileNumber(address.id, address.type, address.number);
+  const std::uint32_t typeClass = rule.generalMemory ? 0 : 1;
+  const std::uint32_t bitAccess = rule.bitType && !address.star ? 1 : 0;
+  record.compiled = new CompiledAddress(compiled);
+  compiled_ = record.compiled;
+  record.typeClass = typeClass;
+  record.bitAccess = bitAccess;
   record.resolved = 1;
   return true;
 }

@@ -33,45 +33,51 @@ CompiledAddress Compiled(const AddressBytes& bytes) {
 
 class RebuildTest : public AddressTest, public testing::WithParamInterface<RebuildCase> {};
 
-TEST_P(RebuildTest, WritesTheCanonicalTextOrStopsWithItsMessage) {
+// The entry point that shows messages first, since the silent one turns them off for as long
+// as the module stays loaded; the third argument takes values of every size.
+struct RebuildCall {
+  const char* entry;
+  std::uint32_t ignored;
+  bool showsMessages;
+};
+
+constexpr std::array kRebuildCalls{
+    RebuildCall{"ReBuildAddress", 0, true},
+    RebuildCall{"ReBuildAddressWithOutMsg", 1, false},
+    RebuildCall{"ReBuildAddressWithOutMsg", 12, false},
+    RebuildCall{"ReBuildAddressWithOutMsg", 0xFFFFFFFF, false},
+};
+
+TEST_P(RebuildTest, WritesTheCanonicalTextOrStopsWithItsMessageWhateverTheThirdArgument) {
   const RebuildCase& expected = GetParam();
-  CompiledAddress compiled = Compiled(expected.bytes);
-  AddressRecord record{};
-  record.compiled = &compiled;
-  record.bitAccess = expected.bitAccess;
-  record.typeClass = 7;
-  record.resolved = 9;
+  for (const RebuildCall& call : kRebuildCalls) {
+    SCOPED_TRACE(std::string(call.entry) + " " + std::to_string(call.ignored));
+    const auto function = Export<ReBuildAddressFunction>(call.entry);
+    messages.Clear();
+    CompiledAddress compiled = Compiled(expected.bytes);
+    AddressRecord record{};
+    record.compiled = &compiled;
+    record.bitAccess = expected.bitAccess;
+    record.typeClass = 7;
+    record.resolved = 9;
 
-  GuardedText out;
-  std::memset(out.Out(), 'x', kAddressTextSize);  // what the buffer held does not matter
-  EXPECT_EQ(rebuild(&record, out.Out(), 0), expected.message == nullptr);
-  EXPECT_EQ(out.Text(), expected.text);
-  EXPECT_TRUE(out.GuardsIntact());
-  const std::vector<ShownMessage> shown =
-      expected.message ? std::vector<ShownMessage>{{expected.message, kMessageStyle, 0}}
-                       : std::vector<ShownMessage>{};
-  EXPECT_EQ(messages.Messages(), shown);
-
-  EXPECT_EQ(BytesOf(compiled), expected.bytes) << "the record is read only";
-  EXPECT_EQ(record.compiled, &compiled);
-  EXPECT_EQ(record.typeClass, 7u);
-  EXPECT_EQ(record.bitAccess, expected.bitAccess);
-  EXPECT_EQ(record.resolved, 9u);
-}
-
-TEST_P(RebuildTest, IgnoresTheThirdArgumentAndGivesTheSameSilently) {
-  const RebuildCase& expected = GetParam();
-  CompiledAddress compiled = Compiled(expected.bytes);
-  AddressRecord record{};
-  record.compiled = &compiled;
-  record.bitAccess = expected.bitAccess;
-  for (const std::uint32_t ignored : {1u, 12u, 0xFFFFFFFFu}) {
     GuardedText out;
-    EXPECT_EQ(rebuildSilently(&record, out.Out(), ignored), expected.message == nullptr);
+    std::memset(out.Out(), 'x', kAddressTextSize);  // what the buffer held does not matter
+    EXPECT_EQ(function(&record, out.Out(), call.ignored), expected.message == nullptr);
     EXPECT_EQ(out.Text(), expected.text);
     EXPECT_TRUE(out.GuardsIntact());
+    const std::vector<ShownMessage> shown =
+        call.showsMessages && expected.message
+            ? std::vector<ShownMessage>{{expected.message, kMessageStyle, 0}}
+            : std::vector<ShownMessage>{};
+    EXPECT_EQ(messages.Messages(), shown);
+
+    EXPECT_EQ(BytesOf(compiled), expected.bytes) << "the record is read only";
+    EXPECT_EQ(record.compiled, &compiled);
+    EXPECT_EQ(record.typeClass, 7u);
+    EXPECT_EQ(record.bitAccess, expected.bitAccess);
+    EXPECT_EQ(record.resolved, 9u);
   }
-  EXPECT_TRUE(messages.Messages().empty());
 }
 
 constexpr std::array kRebuildCases{

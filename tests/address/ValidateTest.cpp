@@ -84,29 +84,38 @@ class ValidateTest : public AddressTest, public testing::WithParamInterface<Vali
   CompiledAddress earlier_{77, 77, 77, 77, 77};
 };
 
-TEST_P(ValidateTest, CompilesAnAddressOrRejectsTheTextWithItsMessage) {
-  std::string text = GetParam().text;
-  AddressRecord record;
-  FillHostRecord(record);
-  const bool result = validate(&record, text.data(), 0, 0, false, false);
-  EXPECT_EQ(text, GetParam().text) << "the caller's text is unchanged";
-  ExpectResult(record, result);
-  const std::vector<ShownMessage> shown =
-      GetParam().message ? std::vector<ShownMessage>{{GetParam().message, kMessageStyle, 0}}
-                         : std::vector<ShownMessage>{};
-  EXPECT_EQ(messages.Messages(), shown);
-}
+// Both entry points, the one that shows messages first, since the silent one turns them off
+// for as long as the module stays loaded.
+struct EntryPoint {
+  const char* name;
+  bool showsMessages;
+};
 
-TEST_P(ValidateTest, SilentlyGivesTheSameResultAndAllocatesOnlyTheCompiledAddress) {
-  std::string text = GetParam().text;
-  AddressRecord record;
-  FillHostRecord(record);
-  const std::size_t allocations = AllocationCount();
-  const bool result = validateSilently(&record, text.data(), 0, 0, false, false);
-  EXPECT_EQ(AllocationCount() - allocations, GetParam().message ? 0u : 1u);
-  EXPECT_EQ(text, GetParam().text);
-  ExpectResult(record, result);
-  EXPECT_TRUE(messages.Messages().empty());
+constexpr std::array kEntryPoints{EntryPoint{"ValidatePlc", true},
+                                  EntryPoint{"ValidatePlcWithOutMsg", false}};
+
+TEST_P(ValidateTest, EitherEntryPointCompilesAnAddressOrRejectsTheText) {
+  for (const EntryPoint& entry : kEntryPoints) {
+    SCOPED_TRACE(entry.name);
+    const auto function = Export<ValidatePlcFunction>(entry.name);
+    messages.Clear();
+    std::string text = GetParam().text;
+    AddressRecord record;
+    FillHostRecord(record);
+    const std::size_t allocations = AllocationCount();
+    const bool result = function(&record, text.data(), 0, 0, false, false);
+    if (!entry.showsMessages) {  // a shown message is recorded with the host's allocations
+      EXPECT_EQ(AllocationCount() - allocations, GetParam().message ? 0u : 1u)
+          << "only the compiled address is allocated";
+    }
+    EXPECT_EQ(text, GetParam().text) << "the caller's text is unchanged";
+    ExpectResult(record, result);
+    const std::vector<ShownMessage> shown =
+        entry.showsMessages && GetParam().message
+            ? std::vector<ShownMessage>{{GetParam().message, kMessageStyle, 0}}
+            : std::vector<ShownMessage>{};
+    EXPECT_EQ(messages.Messages(), shown);
+  }
 }
 
 constexpr auto kValidateCases = std::to_array<ValidateCase>({

@@ -24,21 +24,21 @@ class CAddressCodec {
   bool Parse(const char* text, AddressRecord& record, char* scratch);
 
   // Whether a data item of word size (wordData nonzero) or of bit size fits at the address of
-  // the last successful parse.
+  // the last successful parse; only after one.
   bool FitsDataSize(std::int32_t wordData) const noexcept;
 
   // Writes the canonical text of record into out (kAddressTextSize bytes). On false out holds
   // what was written before the failing step.
   bool Format(const AddressRecord& record, char* out);
 
-  // The typeClass of the last successful parse.
-  std::uint32_t TypeClass() const noexcept { return typeClass_; }
+  // The typeClass of the last successful parse; only after one.
+  std::uint32_t TypeClass() const noexcept { return IsGeneralMemoryType(compiled_->type) ? 0 : 1; }
 
  private:
   bool Reject(AddressMessage message);
 
   CKorrin korrin_;
-  // Of the last successful parse; the host's own fields of the record are not needed.
-  CompiledAddress compiled_{};
-  std::uint32_t typeClass_ = 0;
+  // Of the last successful parse: the address handed to the host, which owns it from then on.
+  // The host's own fields of the record are not needed.
+  const CompiledAddress* compiled_ = nullptr;
 };

@@ -13,9 +13,11 @@
 
 inline constexpr std::uint32_t kBitsPerWord = 16;
 
+// For a known type.
 constexpr CompiledAddress CompileNumber(std::uint8_t id, MEMORY_TYPE type, std::uint16_t number) {
   const auto bit = static_cast<std::uint8_t>((number - 1u) % kBitsPerWord);
-  const auto offset = static_cast<std::uint16_t>(number - 1u - (IsBitType(type) ? bit : 0u));
+  const bool bitType = kTypeRules[type].bitType;
+  const auto offset = static_cast<std::uint16_t>(number - 1u - (bitType ? bit : 0u));
   return {id, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(offset >> 8),
           static_cast<std::uint8_t>(offset & 0xFF), bit};
 }

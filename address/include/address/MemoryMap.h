@@ -34,49 +34,75 @@ inline constexpr std::array<MemoryType, 12> kMemoryMap{{
 }};
 
 // Word access to a bit type reads sixteen bits from the number on, so the last word starts
-// fifteen bits below the single-bit limit.
+// fifteen bits below the single-bit limit; and it starts on a byte: the number is 1 more than
+// a multiple of 8.
 inline constexpr std::uint16_t kWordAccessReach = 15;
+inline constexpr std::uint32_t kBitsPerByte = 8;
+
+// What the parse, the range check and the rebuild read of a known type, packed from the map
+// into eight bytes that one load reaches. Indexed by word access: false for single-bit access;
+// a word type has the same rule for both.
+struct TypeRule {
+  std::array<std::uint16_t, 2> limit;     // the highest number
+  std::array<std::uint8_t, 2> startMask;  // (number - 1) & startMask is 0 where access starts
+  bool bitType;
+  bool generalMemory;
+};
+static_assert(sizeof(TypeRule) == 8);
+
+inline constexpr auto kTypeRules = [] {
+  std::array<TypeRule, kMemoryMap.size()> rules{};
+  for (MEMORY_TYPE type = 0; type < kMemoryMap.size(); ++type) {
+    const MemoryType& entry = kMemoryMap[type];
+    const auto wordLimit =
+        static_cast<std::uint16_t>(entry.bitType ? entry.limit - kWordAccessReach : entry.limit);
+    const auto byteStart = static_cast<std::uint8_t>(entry.bitType ? kBitsPerByte - 1 : 0);
+    rules[type] = {{entry.limit, wordLimit}, {0, byteStart}, entry.bitType, entry.generalMemory};
+  }
+  return rules;
+}();
 
 constexpr bool IsKnownType(MEMORY_TYPE type) {
   return type < kMemoryMap.size();
 }
 
 constexpr bool IsBitType(MEMORY_TYPE type) {
-  return IsKnownType(type) && kMemoryMap[type].bitType;
+  return IsKnownType(type) && kTypeRules[type].bitType;
 }
 
 constexpr bool IsWordType(MEMORY_TYPE type) {
-  return IsKnownType(type) && !kMemoryMap[type].bitType;
+  return IsKnownType(type) && !kTypeRules[type].bitType;
 }
 
 constexpr bool IsGeneralMemoryType(MEMORY_TYPE type) {
-  return IsKnownType(type) && kMemoryMap[type].generalMemory;
+  return IsKnownType(type) && kTypeRules[type].generalMemory;
 }
 
 // The highest number of a known type; bitAccess false is word access.
 constexpr std::uint16_t UpperLimit(MEMORY_TYPE type, bool bitAccess) {
-  const MemoryType& entry = kMemoryMap[type];
-  return entry.bitType && !bitAccess ? entry.limit - kWordAccessReach : entry.limit;
+  return kTypeRules[type].limit[!bitAccess];
 }
 
 constexpr bool IsInRange(MEMORY_TYPE type, std::uint32_t number, bool bitAccess) {
   return IsKnownType(type) && number >= 1 && number <= UpperLimit(type, bitAccess);
 }
 
-// Word access to a bit type starts on a byte: the number is 1 more than a multiple of 8.
-inline constexpr std::uint32_t kBitsPerByte = 8;
-
-constexpr bool StartsOnAByte(std::uint32_t number) {
-  return number % kBitsPerByte == 1;
+// Whether number names an address of a known type with that access: within the limits and,
+// for word access to a bit type, on a byte. The parse accepts exactly these, and the rebuild
+// writes only these. Number 0 wraps to the top and is out of every range.
+constexpr bool IsAccessible(const TypeRule& rule, std::uint32_t number, bool wordAccess) {
+  const std::uint32_t fromZero = number - 1;
+  return fromZero < rule.limit[wordAccess] && (fromZero & rule.startMask[wordAccess]) == 0;
 }
 
-// Whether number names an address of the type with that access: within the limits and, for
-// word access to a bit type, on a byte. The parse accepts exactly these, and the rebuild writes
-// only these.
 constexpr bool IsAddress(MEMORY_TYPE type, std::uint32_t number, bool bitAccess) {
-  return (bitAccess || !IsBitType(type) || StartsOnAByte(number)) &&
-         IsInRange(type, number, bitAccess);
+  return IsKnownType(type) && IsAccessible(kTypeRules[type], number, !bitAccess);
 }
+
+static_assert(IsAddress(4, 256, true) && !IsAddress(4, 256, false) && IsAddress(4, 241, false) &&
+              !IsAddress(4, 242, false) && IsAddress(4, 233, false) && !IsAddress(4, 0, true) &&
+              IsAddress(9, 2, false) && IsAddress(9, 16384, true) && !IsAddress(9, 16385, false) &&
+              !IsAddress(12, 1, true) && !IsAddress(0, 65537, true));
 
 // The marks of an address text, as parsed and as rebuilt: "3-%M0017*".
 inline constexpr char kIdSeparator = '-';
@@ -88,30 +114,88 @@ struct TypePrefix {
   std::uint8_t length;  // letters taken from the text, 1 or 2
 };
 
-constexpr char ToUpper(char letter) {
-  return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
-}
+// The class of each character, as the parser looks it up: a letter is its place in the
+// alphabet in either case (0 to 25), the rest are the classes below.
+using CharacterClass = std::uint8_t;
+inline constexpr CharacterClass kLetterClasses = 26;
+inline constexpr CharacterClass kDigitClass = 26;
+inline constexpr CharacterClass kStarClass = 27;
+inline constexpr CharacterClass kSeparatorClass = 28;
+inline constexpr CharacterClass kEndClass = 29;  // the terminator
+inline constexpr CharacterClass kOtherClass = 30;
 
-constexpr bool IsDigit(char character) {
-  return character >= '0' && character <= '9';
-}
-
-// The type whose letters begin text. The second character joins the candidate unless it is a
-// digit or "*"; there is no fall-back from two letters to one.
-constexpr std::optional<TypePrefix> ParseTypePrefix(std::string_view text) {
-  if (text.empty()) {
-    return std::nullopt;
+inline constexpr std::array<CharacterClass, 256> kCharacterClasses = [] {
+  std::array<CharacterClass, 256> classes{};
+  classes.fill(kOtherClass);
+  for (CharacterClass letter = 0; letter < kLetterClasses; ++letter) {
+    classes['A' + letter] = letter;
+    classes['a' + letter] = letter;
   }
-  const bool twoLetters = text.size() > 1 && !IsDigit(text[1]) && text[1] != kStar;
-  const std::array<char, 2> candidate{ToUpper(text[0]), twoLetters ? ToUpper(text[1]) : '\0'};
-  const std::string_view letters(candidate.data(), twoLetters ? 2 : 1);
+  for (char digit = '0'; digit <= '9'; ++digit) {
+    classes[static_cast<unsigned char>(digit)] = kDigitClass;
+  }
+  classes[static_cast<unsigned char>(kStar)] = kStarClass;
+  classes[static_cast<unsigned char>(kIdSeparator)] = kSeparatorClass;
+  classes['\0'] = kEndClass;
+  return classes;
+}();
+
+constexpr CharacterClass ClassOf(char character) {
+  return kCharacterClasses[static_cast<unsigned char>(character)];
+}
+
+// The type named by the classes of a text's first two characters, or kNoType. The second
+// character joins the first unless it is a digit, "*" or the end; there is no fall-back from
+// two letters to one. Only letters make types, so any other first or second character that
+// joins names none.
+inline constexpr std::uint8_t kNoType = 0xFF;
+
+inline constexpr auto kTypesByLetters = [] {
+  // Rows of 32, which a shift reaches.
+  std::array<std::array<std::uint8_t, 32>, kLetterClasses> types{};
+  static_assert(kOtherClass < 32);
+  for (auto& row : types) {
+    row.fill(kNoType);
+  }
   for (MEMORY_TYPE type = 0; type < kMemoryMap.size(); ++type) {
-    if (kMemoryMap[type].letters == letters) {
-      return TypePrefix{type, static_cast<std::uint8_t>(letters.size())};
+    const std::string_view letters = kMemoryMap[type].letters;
+    auto& row = types[static_cast<std::size_t>(letters[0] - 'A')];
+    if (letters.size() == 2) {
+      row[static_cast<std::size_t>(letters[1] - 'A')] = static_cast<std::uint8_t>(type);
+    } else {
+      row[kDigitClass] = row[kStarClass] = row[kEndClass] = static_cast<std::uint8_t>(type);
     }
   }
-  return std::nullopt;
+  return types;
+}();
+
+// The first class must be checked to be a letter's first: the second character is only read
+// after a first one that is not the end.
+constexpr std::uint8_t TypeByLetters(CharacterClass first, CharacterClass second) {
+  return kTypesByLetters[first][second];
 }
+
+// Letters the type took from the text: two when the second character joined.
+constexpr std::uint8_t LettersTaken(CharacterClass second) {
+  return second < kLetterClasses ? 2 : 1;
+}
+
+// The type whose letters begin text.
+constexpr std::optional<TypePrefix> ParseTypePrefix(std::string_view text) {
+  if (text.empty() || ClassOf(text[0]) >= kLetterClasses) {
+    return std::nullopt;
+  }
+  const CharacterClass second = text.size() > 1 ? ClassOf(text[1]) : kEndClass;
+  const std::uint8_t type = TypeByLetters(ClassOf(text[0]), second);
+  if (type == kNoType) {
+    return std::nullopt;
+  }
+  return TypePrefix{type, LettersTaken(second)};
+}
+
+static_assert(ParseTypePrefix("sa1")->type == 6 && ParseTypePrefix("S*")->type == 5 &&
+              ParseTypePrefix("aQ")->length == 2 && !ParseTypePrefix("A1") &&
+              !ParseTypePrefix("RX") && !ParseTypePrefix("S-"));
 
 // ID numbers name the SNP-X ID slots of the attributes file; 255 stands for no ID prefix.
 inline constexpr std::uint8_t kNoIdPrefix = 255;
