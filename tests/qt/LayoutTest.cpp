@@ -4,8 +4,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -97,14 +97,34 @@ TEST_F(QtLayoutTest, TheTemplatesStylesShowOnTheWidgets) {
 
 TEST_F(QtLayoutTest, AnEditBoxScrollsSidewaysAsTextIsTyped) {
   RunDriven(backend_, dialog_, [&](HWND window) {
-    auto* box = qobject_cast<QLineEdit*>(&backend_.ItemWidget(window, 2));
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
+    QWidget& box = backend_.ItemWidget(window, 2);
+    box.setFocus();
     const QString typed(60, 'W');
-    QTest::keyClicks(box, typed);
-    EXPECT_EQ(box->text(), typed);
-    EXPECT_GT(box->fontMetrics().horizontalAdvance(typed), box->width());
+    QTest::keyClicks(&box, typed);
+    EXPECT_EQ(backend_.Control(window, Template().items[2].id)->Text(), typed.toStdString());
+    EXPECT_GT(box.fontMetrics().horizontalAdvance(typed), box.width());
   });
+}
+
+TEST_F(QtLayoutTest, AShortTextShowsFromItsStartAfterALongOne) {
+  const auto picture = [&](const QString& before) {
+    TestDialog dialog;
+    QImage shown;
+    RunDriven(backend_, dialog, [&](HWND window) {
+      QWidget& box = backend_.ItemWidget(window, 2);
+      box.setFocus();
+      QTest::keyClicks(&box, before);
+      box.repaint();  // drawn as the long text stands
+      QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(&box, Qt::Key_Delete);
+      QTest::keyClicks(&box, "abc");
+      shown = box.grab().toImage();
+    });
+    return shown;
+  };
+  const QImage afterLong = picture(QString(60, 'W'));
+  EXPECT_FALSE(afterLong.isNull());
+  EXPECT_EQ(afterLong, picture("x"));
 }
 
 TEST_F(QtLayoutTest, TabGoesThroughTheTabStopsInTemplateOrderAndRoundAgain) {
