@@ -18,7 +18,7 @@
 #include "MemoryFolder.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/host.h"
-#include "gesnpx/platform/qt/QtBackend.h"
+#include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ void BM_QtAgainstHeadless(benchmark::State& state) {
   }
   const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
   const std::vector<UserAction> escape{{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}};
-  QtBackend qt;
-  qt.SetScript(escape);
+  QtScriptedBackend qt(escape);
   HeadlessBackend headless(escape);
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
@@ -104,8 +103,7 @@ void TypeOrPaste(benchmark::State& state, UserActionKind kind) {
   const std::vector<UserAction> script{
       {kind, kTimeoutBox, std::string(kCharacters, '1'), 0, DialogKey::Enter},
       {UserActionKind::Key, 0, {}, 0, DialogKey::Escape}};
-  QtBackend qt;
-  qt.SetScript(script);
+  QtScriptedBackend qt(script);
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
   const CString path(file.c_str());
