@@ -8,6 +8,9 @@
 #include <array>
 
 #include "DialogEditBox.h"
+#include "DialogFrame.h"
+#include "DialogLabel.h"
+#include "FocusShown.h"
 #include "Latin1.h"
 
 namespace {
@@ -155,12 +158,12 @@ Qt::Alignment LabelAlignment(const DialogItem& item) {
 std::unique_ptr<QtControl> MakeButton(const DialogItem& item, QWidget& dialog,
                                       DialogEvents& events) {
   if (item.IsGroupBox()) {
-    auto* frame = new QGroupBox(FromLatin1(item.text), &dialog);
+    auto* frame = new DialogFrame(FromLatin1(item.text), &dialog);
     frame->setFocusPolicy(Qt::NoFocus);
     return std::make_unique<QtCaption>(item, *frame,
                                        kAccess<QGroupBox, &QGroupBox::title, &QGroupBox::setTitle>);
   }
-  auto* button = new QPushButton(FromLatin1(item.text), &dialog);
+  auto* button = new DialogButton(FromLatin1(item.text), &dialog);
   // Enter reaches the dialog's own rule instead of Qt's default-button handling.
   button->setAutoDefault(false);
   button->setDefault(item.Is(BS_DEFPUSHBUTTON));
@@ -177,16 +180,13 @@ std::unique_ptr<QtControl> MakeEdit(const DialogItem& item, QWidget& dialog, Dia
 }
 
 std::unique_ptr<QtControl> MakeStatic(const DialogItem& item, QWidget& dialog, DialogEvents&) {
-  auto* label = new QLabel(FromLatin1(item.text), &dialog);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(LabelAlignment(item));
-  label->setWordWrap(true);
+  auto* label = new DialogLabel(FromLatin1(item.text), LabelAlignment(item), &dialog);
   return std::make_unique<QtCaption>(item, *label,
                                      kAccess<QLabel, &QLabel::text, &QLabel::setText>);
 }
 
 std::unique_ptr<QtControl> MakeList(const DialogItem& item, QWidget& dialog, DialogEvents&) {
-  auto* list = new QComboBox(&dialog);
+  auto* list = new DialogList(&dialog);
   list->setEditable(false);
   return std::make_unique<QtList>(item, *list);
 }

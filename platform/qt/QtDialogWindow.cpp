@@ -60,8 +60,8 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
     : QDialog(nullptr, FlagsOf(dialog)),
       dialog_(dialog),
       events_(events),
-      units_(BaseUnitsOf(DialogFont(dialog))) {
-  setFont(DialogFont(dialog));
+      units_(TemplateBaseUnits(dialog, logicalDpiY())) {
+  setFont(DialogFont(dialog, units_, logicalDpiY()));
   setWindowTitle(FromLatin1(dialog.caption));
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(ToPixels({0, 0, dialog.width, dialog.height}, units_).size());

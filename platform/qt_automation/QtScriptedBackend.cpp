@@ -21,9 +21,13 @@ QtScriptedBackend::QtScriptedBackend(std::vector<UserAction> script,
 QtScriptedBackend::~QtScriptedBackend() = default;
 
 void QtScriptedBackend::RunShownLoop(HWND window) {
-  if (!QTest::qWaitForWindowExposed(&DialogWidget(window))) {
+  QWidget& shown = DialogWidget(window);
+  if (!QTest::qWaitForWindowExposed(&shown)) {
     return;
   }
+  // The focus shows only in the active window; a window system may refuse to activate it.
+  shown.activateWindow();
+  static_cast<void>(QTest::qWaitForWindowActive(&shown));
   nextScreenshot_ = 0;
   PlayUserScript(*this, window, script_, *this);
   TakeScreenshots(window, script_.size());
