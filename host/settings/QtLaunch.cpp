@@ -37,7 +37,7 @@ bool HasDisplay() {
 
 }  // namespace
 
-std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> script,
+std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<UserAction> script,
                                          std::vector<DialogScreenshot> screenshots,
                                          EventPrinter& printer,
                                          const std::function<bool()>& launch) {
@@ -64,6 +64,7 @@ std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> script,
     played.emplace(std::move(script), std::move(pictures));
   }
   QtBackend& backend = played ? *played : users;
+  backend.SetDescription(file);
   PrintedAndShown boxes(printer);
   const ScopedWindowBackend installedBackend(backend);
   const ScopedMessagePresenter messages(boxes);

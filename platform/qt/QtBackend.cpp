@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "EditBoxAccessible.h"
 #include "QtDialogWindow.h"
 
-QtBackend::QtBackend() = default;
+QtBackend::QtBackend() {
+  InstallEditBoxAccessible();
+}
 
 QtBackend::~QtBackend() = default;
 
@@ -14,6 +17,7 @@ QtDialogWindow& QtBackend::Of(HWND window) const {
 
 HWND QtBackend::CreateDialogWindow(const DialogTemplate& dialog, DialogEvents& events) {
   windows_.push_back(std::make_unique<QtDialogWindow>(dialog, events));
+  windows_.back()->setAccessibleDescription(description_);
   return reinterpret_cast<HWND>(windows_.back().get());
 }
 
@@ -75,4 +79,9 @@ QWidget& QtBackend::ItemWidget(HWND window, std::size_t index) const {
 QWidget* QtBackend::ControlWidget(HWND window, UINT control) const {
   QtControl* found = Of(window).Find(control);
   return found ? &found->Widget() : nullptr;
+}
+
+void QtBackend::SetDescription(std::string_view description) {
+  description_ =
+      QString::fromLocal8Bit(description.data(), static_cast<qsizetype>(description.size()));
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "AccessibleNames.h"
 #include "Latin1.h"
 
 namespace {
@@ -71,6 +72,8 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
   for (const DialogItem& item : dialog.items) {
     auto& control = *controls_.emplace_back(MakeQtControl(item, *this, events));
     QWidget& widget = control.Widget();
+    widget.setAccessibleName(FromLatin1(
+        AccessibleNameOf(dialog, static_cast<std::size_t>(&item - dialog.items.data()))));
     const QRect rect = ToPixels(item.rect, units_);
     if (item.kind == ControlKind::ComboBox) {
       // The template's height includes the opened list; closed, the list is one line high.

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLabel>
@@ -42,12 +43,15 @@ std::vector<QString> LinesAtSpaces(const QFontMetrics& metrics, const QString& t
   return lines;
 }
 
+constexpr const char* kEditedFile = "/home/op/line 4.atr";
+
 class SettingsLayoutTest : public DriverTest {
  protected:
   void SetUp() override {
     DriverTest::SetUp();
     dialog_ = AfxFindResource<DialogTemplate>(gesnpx::kSettingsTemplateId);
     ASSERT_NE(dialog_, nullptr);
+    backend_.SetDescription(kEditedFile);
     window_ = backend_.CreateDialogWindow(*dialog_, events_);
   }
   void TearDown() override {
@@ -71,6 +75,55 @@ class SettingsLayoutTest : public DriverTest {
   const DialogTemplate* dialog_ = nullptr;
   HWND window_ = nullptr;
 };
+
+TEST_F(SettingsLayoutTest, EveryControlHasTheNameAndRoleThatAScreenReaderSpeaks) {
+  struct Case {
+    std::size_t index;
+    QAccessible::Role role;
+    const char* name;
+  };
+  const Case cases[] = {
+      {0, QAccessible::ComboBox, "Baud Rate"},
+      {1, QAccessible::ComboBox, "Parity"},
+      {2, QAccessible::ComboBox, "Stop Bits"},
+      {3, QAccessible::EditableText, "Timeout Time ( 1-255 ) tenths of a second."},
+      {4, QAccessible::EditableText, "Poll Time ( 0-255 ) tenths of a second."},
+      {5, QAccessible::EditableText, "Default SNP-X ID string"},
+      {6, QAccessible::EditableText, "SNP-X ID Strings, 1"},
+      {8, QAccessible::EditableText, "SNP-X ID Strings, 3"},
+      {14, QAccessible::EditableText, "SNP-X ID Strings, 9"},
+      {21, QAccessible::EditableText, "SNP-X ID Strings, 16"},
+      {22, QAccessible::Button, "Ok"},
+      {23, QAccessible::Button, "Cancel"},
+      {24, QAccessible::Button, "Help"},
+      {IndexOf(ControlKind::Static, "Baud Rate"), QAccessible::StaticText, "Baud Rate"},
+      {IndexOf(ControlKind::Button, "SNP-X ID Strings"), QAccessible::Grouping, "SNP-X ID Strings"},
+  };
+  for (const Case& expected : cases) {
+    QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&Widget(expected.index));
+    ASSERT_NE(spoken, nullptr) << expected.name;
+    EXPECT_EQ(spoken->role(), expected.role) << expected.name;
+    EXPECT_EQ(spoken->text(QAccessible::Name).toStdString(), expected.name);
+  }
+}
+
+TEST_F(SettingsLayoutTest, AnEditBoxSpeaksItsTextAsItsValue) {
+  backend_.Control(window_, dialog_->items[8].id)->SetText("PLC3");
+  QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(&Widget(8));
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_EQ(spoken->text(QAccessible::Value), "PLC3");
+  EXPECT_TRUE(spoken->state().editable);
+  EXPECT_TRUE(spoken->state().focusable);
+}
+
+TEST_F(SettingsLayoutTest, TheDialogIsDescribedByTheFileItEdits) {
+  QAccessibleInterface* spoken =
+      QAccessible::queryAccessibleInterface(&backend_.DialogWidget(window_));
+  ASSERT_NE(spoken, nullptr);
+  EXPECT_EQ(spoken->role(), QAccessible::Dialog);
+  EXPECT_EQ(spoken->text(QAccessible::Name).toStdString(), dialog_->caption);
+  EXPECT_EQ(spoken->text(QAccessible::Description).toStdString(), kEditedFile);
+}
 
 TEST_F(SettingsLayoutTest, TheTitleIsTheTemplatesCaption) {
   EXPECT_EQ(backend_.DialogWidget(window_).windowTitle().toStdString(), dialog_->caption);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QString>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "gesnpx/platform/base/Export.h"
@@ -26,6 +28,10 @@ class GESNPX_API QtBackend : public WindowBackend {
   UINT Focus(HWND window) const override;
   void SetFocus(HWND window, UINT control) override;
 
+  // What the windows made from now on tell a screen reader they are about, such as the file
+  // that the dialog edits; a text in the system's encoding.
+  void SetDescription(std::string_view description);
+
   // Until EndModalLoop.
   bool IsOpen(HWND window) const;
   // The window of a dialog, the widget of the item at a position of its template, and the
@@ -42,4 +48,5 @@ class GESNPX_API QtBackend : public WindowBackend {
   QtDialogWindow& Of(HWND window) const;
 
   std::vector<std::unique_ptr<QtDialogWindow>> windows_;
+  QString description_;
 };
