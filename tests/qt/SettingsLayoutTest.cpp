@@ -15,6 +15,7 @@
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/qt/QtBackend.h"
+#include "qt/LabelLines.h"
 #include "support/LoadedDriver.h"
 
 namespace {
@@ -28,20 +29,6 @@ class NoEvents : public DialogEvents {
   void KeyPressed(DialogKey) override {}
   void CloseRequested() override {}
 };
-
-// A text broken greedily at spaces into lines no wider than width, as the original platform's
-// static text breaks; words are not split here, so a word too wide shows as a line too wide.
-std::vector<QString> LinesAtSpaces(const QFontMetrics& metrics, const QString& text, int width) {
-  std::vector<QString> lines;
-  for (const QString& word : text.split(' ', Qt::SkipEmptyParts)) {
-    if (!lines.empty() && metrics.horizontalAdvance(lines.back() + ' ' + word) <= width) {
-      lines.back() += ' ' + word;
-    } else {
-      lines.push_back(word);
-    }
-  }
-  return lines;
-}
 
 constexpr const char* kEditedFile = "/home/op/line 4.atr";
 
