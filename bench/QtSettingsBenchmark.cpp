@@ -1,7 +1,7 @@
 // The settings dialog on the Qt backend, offscreen, against the same on the headless backend:
 // the time from the launch to the dialog's first exposed frame (when the script's first state
 // is reported), and a whole launch that the user cancels with Escape. Each iteration runs both,
-// so that the ratios compare like with like.
+// so that the ratios compare like with like. Then typing and pasting a long text on Qt.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,7 +18,7 @@
 #include "MemoryFolder.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/host.h"
-#include "gesnpx/platform/qt/QtBackend.h"
+#include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 
 namespace {
 
@@ -64,8 +64,7 @@ void BM_QtAgainstHeadless(benchmark::State& state) {
   }
   const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
   const std::vector<UserAction> escape{{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}};
-  QtBackend qt;
-  qt.SetScript(escape);
+  QtScriptedBackend qt(escape);
   HeadlessBackend headless(escape);
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
@@ -87,6 +86,42 @@ void BM_QtAgainstHeadless(benchmark::State& state) {
   state.counters["launch_ratio"] = qtTotal.whole / headlessTotal.whole;
 }
 BENCHMARK(BM_QtAgainstHeadless)->Repetitions(5)->MinTime(0.5)->ReportAggregatesOnly(true);
+
+// 100,000 characters typed key by key, or pasted at once, into the timeout box, whose limit is
+// the window model's default; the launch is cancelled with Escape after them. Typing keeps the
+// whole limit's worth of characters and refuses the rest, each with a key press of its own.
+void TypeOrPaste(benchmark::State& state, UserActionKind kind) {
+  const MemoryFolder folder;
+  const std::string file = WriteDefaultAtrFile(folder);
+  const std::optional<LoadedModule> driver = LoadDriver(state);
+  if (!driver) {
+    return;
+  }
+  const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
+  constexpr std::size_t kCharacters = 100'000;
+  constexpr UINT kTimeoutBox = 7003;
+  const std::vector<UserAction> script{
+      {kind, kTimeoutBox, std::string(kCharacters, '1'), 0, DialogKey::Enter},
+      {UserActionKind::Key, 0, {}, 0, DialogKey::Escape}};
+  QtScriptedBackend qt(script);
+  MessageRecorder messages;
+  const ScopedMessagePresenter presenter(messages);
+  const CString path(file.c_str());
+  double seconds = 0;
+  for (auto _ : state) {
+    seconds += Launch(qt, launch, path).whole;
+  }
+  state.counters["launch_s"] = seconds / static_cast<double>(state.iterations());
+  state.counters["characters"] = static_cast<double>(kCharacters);
+}
+void BM_QtType100000Characters(benchmark::State& state) {
+  TypeOrPaste(state, UserActionKind::Type);
+}
+void BM_QtPaste100000Characters(benchmark::State& state) {
+  TypeOrPaste(state, UserActionKind::Paste);
+}
+BENCHMARK(BM_QtType100000Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QtPaste100000Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

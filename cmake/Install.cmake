@@ -1,5 +1,6 @@
 # What `cmake --install` puts where, and the package a host project finds it by:
-#   LIBDIR          libplatform.so, libkorrin.so (and libplatform_qt.so), versioned
+#   LIBDIR          libplatform.so, libkorrin.so (and libplatform_qt.so, with
+#                   libplatform_qt_automation.so that plchost plays scripts with), versioned
 #   LIBDIR/gesnpx   libgesnpx.so, the module, which hosts load and never link
 #   BINDIR          plchost
 #   INCLUDEDIR      gesnpx/*.h and gesnpx/platform/**, the headers a host compiles against
@@ -13,7 +14,7 @@ set(GESNPX_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/gesnpx)
 
 set(linked_libraries platform korrin)
 if(GESNPX_QT)
-  list(APPEND linked_libraries platform_qt)
+  list(APPEND linked_libraries platform_qt platform_qt_automation)
 endif()
 set_target_properties(${linked_libraries} PROPERTIES
   VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR}
@@ -34,6 +35,7 @@ if(GESNPX_QT)
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
     FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
   install(EXPORT gesnpxQtTargets NAMESPACE gesnpx:: DESTINATION ${GESNPX_CMAKE_DIR})
+  install(TARGETS platform_qt_automation LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 endif()
 if(GESNPX_HOST)
   file(RELATIVE_PATH host_to_libraries /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})

@@ -98,7 +98,7 @@ int RunSettings(const HostOptions& options, const SettingsArguments& arguments) 
     if (!ScreenshotPathsUsable(arguments.screenshots)) {
       return kExitUsage;
     }
-    const auto run = LaunchOnQt(std::move(*script), arguments.screenshots, printer,
+    const auto run = LaunchOnQt(arguments.file, std::move(*script), arguments.screenshots, printer,
                                 [&] { return launch(CString(arguments.file.c_str())); });
     if (!run) {
       return kExitUsage;

@@ -3,7 +3,8 @@
 
 #include "settings/QtLaunch.h"
 
-std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> /*script*/,
+std::optional<QtLaunchResult> LaunchOnQt(const std::string& /*file*/,
+                                         std::vector<UserAction> /*script*/,
                                          std::vector<DialogScreenshot> /*screenshots*/,
                                          EventPrinter& /*printer*/,
                                          const std::function<bool()>& /*launch*/) {

@@ -4,11 +4,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <system_error>
 
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "gesnpx/platform/qt/QtPresenters.h"
+#include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 
 namespace {
 
@@ -69,7 +71,7 @@ bool HasDisplay() {
 
 }  // namespace
 
-std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> script,
+std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<UserAction> script,
                                          std::vector<DialogScreenshot> screenshots,
                                          EventPrinter& printer,
                                          const std::function<bool()>& launch) {
@@ -84,23 +86,30 @@ std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> script,
   const QApplication application(argc, argv);
   QApplication::setApplicationDisplayName(QStringLiteral("plchost"));
 
-  QtBackend backend;
-  if (!script.empty() || !screenshots.empty() ||
-      QGuiApplication::platformName() == QLatin1String("offscreen")) {
-    std::vector<ScriptScreenshot> pictures;
-    for (DialogScreenshot& shot : screenshots) {
-      pictures.push_back({shot.afterActions, std::move(shot.path)});
-    }
-    backend.SetScript(std::move(script), std::move(pictures));
+  // A user works in the window only where one can see it and no script was given.
+  const bool scripted = !script.empty() || !screenshots.empty() ||
+                        QGuiApplication::platformName() == QLatin1String("offscreen");
+  std::vector<ScriptScreenshot> pictures;
+  for (DialogScreenshot& shot : screenshots) {
+    pictures.push_back({shot.afterActions, std::move(shot.path)});
   }
+  QtBackend users;
+  std::optional<QtScriptedBackend> played;
+  if (scripted) {
+    played.emplace(std::move(script), std::move(pictures));
+  }
+  QtBackend& backend = played ? *played : users;
+  backend.SetDescription(file);
   PrintedAndShown boxes(printer);
   const ScopedWindowBackend installedBackend(backend);
   const ScopedMessagePresenter messages(boxes);
   const ScopedHelpPresenter help(boxes);
   const ScopedWindowObserver observer(printer);
   const bool launched = launch();
-  for (const std::string& path : backend.UnsavedScreenshots()) {
+  const std::vector<std::string> unsaved =
+      played ? played->UnsavedScreenshots() : std::vector<std::string>{};
+  for (const std::string& path : unsaved) {
     std::cerr << "plchost: cannot write the screenshot " << path << '\n';
   }
-  return QtLaunchResult{launched, backend.UnsavedScreenshots().empty()};
+  return QtLaunchResult{launched, unsaved.empty()};
 }

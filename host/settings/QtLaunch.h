@@ -15,16 +15,17 @@ struct DialogScreenshot {
 };
 
 // Runs launch with the dialog on the Qt backend, in a QApplication made for it, offscreen when
-// there is no display. The script is played through real keys and clicks, with message boxes
-// answered, when it has actions or screenshots or the platform is offscreen; otherwise the
-// user works in the window. Every event goes to printer as on the headless backend.
+// there is no display; its window tells screen readers that it edits file. The script is played
+// through real keys and clicks, with message boxes answered, when it has actions or screenshots or
+// the platform is offscreen; otherwise the user works in the window. Every event goes to printer as
+// on the headless backend.
 struct QtLaunchResult {
   bool launched;          // what launch answered
   bool screenshotsSaved;  // every picture was written
 };
 
 // Nothing when this plchost has no Qt backend.
-std::optional<QtLaunchResult> LaunchOnQt(std::vector<UserAction> script,
+std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<UserAction> script,
                                          std::vector<DialogScreenshot> screenshots,
                                          EventPrinter& printer,
                                          const std::function<bool()>& launch);

@@ -2,10 +2,30 @@
 
 #include <QFontMetrics>
 #include <QStringList>
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "DialogFrame.h"
+#include "Latin1.h"
 
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+constexpr int kReferenceDotsPerInch = 96;
+constexpr int kVerticalUnitsPerLine = 8;
+constexpr int kButtonMargin = 4;  // each side of a push button's text, inside its bevel
+// Left of a frame's title, and right of it to the frame's other end.
+constexpr int kTitleMargin = DialogFrame::kTitleIndent + DialogFrame::kTitlePadding;
+constexpr int kNarrowestStretch = 60;  // percent of the face's own width
+
+struct FixedFace {
+  std::string_view name;
+  int pointSize;
+  DialogBaseUnits units;  // at 96 dots per inch
+};
+
+constexpr std::array<FixedFace, 1> kFixedFaces{{{"MS Sans Serif", 8, {6, 13}}}};
 
 // value * numerator / denominator, rounded half away from zero.
 int MulDiv(int value, int numerator, int denominator) {
@@ -15,15 +35,12 @@ int MulDiv(int value, int numerator, int denominator) {
                                        : (product - half) / denominator);
 }
 
-}  // namespace
-
-QFont DialogFont(const DialogTemplate& dialog) {
+QFont StandIn(int pixels) {
   QFont font;
   font.setFamilies(
-      {QString::fromLatin1(dialog.fontName.data(), static_cast<qsizetype>(dialog.fontName.size())),
-       QStringLiteral("Sans Serif")});
+      {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Sans Serif")});
   font.setStyleHint(QFont::SansSerif);
-  font.setPointSize(dialog.pointSize);
+  font.setPixelSize(pixels);
   return font;
 }
 
@@ -31,6 +48,108 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
   const QFontMetrics metrics(font);
   const int width = metrics.horizontalAdvance(QString::fromLatin1(kAlphabet));
   return {(width / 26 + 1) / 2, metrics.height()};
+}
+
+bool AllFit(const QFont& font, const DialogTemplate& dialog, DialogBaseUnits units) {
+  for (const DialogItem& item : dialog.items) {
+    if (!TextFits(font, item, ToPixels(item.rect, units))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+DialogBaseUnits TemplateBaseUnits(const DialogTemplate& dialog, int dotsPerInch) {
+  for (const FixedFace& face : kFixedFaces) {
+    if (face.name == dialog.fontName && face.pointSize == dialog.pointSize) {
+      return {MulDiv(face.units.x, dotsPerInch, kReferenceDotsPerInch),
+              MulDiv(face.units.y, dotsPerInch, kReferenceDotsPerInch)};
+    }
+  }
+  return BaseUnitsOf(StandIn(MulDiv(dialog.pointSize, dotsPerInch, 72)));
+}
+
+QFont DialogFont(const DialogTemplate& dialog, DialogBaseUnits units, int dotsPerInch) {
+  // The original platform sizes a font in whole pixels; the width gives way, not the height.
+  QFont font = StandIn(MulDiv(dialog.pointSize, dotsPerInch, 72));
+  if (AllFit(font, dialog, units)) {
+    return font;
+  }
+  int fits = kNarrowestStretch;
+  int fitsNot = QFont::Unstretched;
+  while (fitsNot - fits > 1) {
+    const int middle = (fits + fitsNot) / 2;
+    font.setStretch(middle);
+    (AllFit(font, dialog, units) ? fits : fitsNot) = middle;
+  }
+  font.setStretch(fits);
+  return font;
+}
+
+QStringList WrappedLines(const QFont& font, const QString& text, int width) {
+  // Greedy, at spaces only, as the original platform's static text breaks; a word wider than
+  // the line is broken where it stops fitting.
+  const QFontMetrics metrics(font);
+  QStringList lines;
+  QString line;
+  const auto fits = [&](const QString& candidate) {
+    return metrics.horizontalAdvance(candidate) <= width;
+  };
+  for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+    if (fits(longer)) {
+      line = longer;
+      continue;
+    }
+    if (!line.isEmpty()) {
+      lines.push_back(line);
+    }
+    line = word;
+    while (line.size() > 1 && !fits(line)) {
+      qsizetype cut = line.size() - 1;
+      while (cut > 1 && !fits(line.left(cut))) {
+        --cut;
+      }
+      lines.push_back(line.left(cut));
+      line = line.mid(cut);
+    }
+  }
+  if (!line.isEmpty()) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+int LinesOf(const DialogItem& item) {
+  return std::max(1, item.rect.height / kVerticalUnitsPerLine);
+}
+
+bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels) {
+  if (item.text.empty()) {
+    return true;
+  }
+  const QFontMetrics metrics(font);
+  const QString text = FromLatin1(item.text);
+  switch (item.kind) {
+    case ControlKind::Static: {
+      const QStringList lines = WrappedLines(font, text, pixels.width());
+      const auto count = static_cast<int>(lines.size());
+      return count <= LinesOf(item) && count * metrics.lineSpacing() <= pixels.height() &&
+             std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
+               return metrics.horizontalAdvance(line) <= pixels.width();
+             });
+    }
+    case ControlKind::Button: {
+      const int margin = item.IsGroupBox() ? kTitleMargin : kButtonMargin;
+      return metrics.horizontalAdvance(text) + 2 * margin <= pixels.width();
+    }
+    case ControlKind::Edit:
+    case ControlKind::ComboBox:
+      return true;
+  }
+  return true;
 }
 
 QRect ToPixels(const DialogRect& rect, DialogBaseUnits units) {

@@ -1,28 +1,15 @@
 #include "gesnpx/platform/qt/QtBackend.h"
 
-#include <QBuffer>
-#include <QTest>
 #include <algorithm>
 
+#include "EditBoxAccessible.h"
 #include "QtDialogWindow.h"
-#include "gesnpx/platform/file/SafeSave.h"
-#include "gesnpx/platform/qt/MessageBoxAnswerer.h"
 
-QtBackend::QtBackend() = default;
+QtBackend::QtBackend() {
+  InstallEditBoxAccessible();
+}
 
 QtBackend::~QtBackend() = default;
-
-void QtBackend::SetScript(std::vector<UserAction> script,
-                          std::vector<ScriptScreenshot> screenshots) {
-  script_ = std::move(script);
-  // A box may come before the modal loop: from the launch, or while the dialog starts.
-  if (!answerer_) {
-    answerer_ = std::make_unique<MessageBoxAnswerer>();
-  }
-  screenshots_ = std::move(screenshots);
-  std::stable_sort(screenshots_.begin(), screenshots_.end(),
-                   [](const auto& a, const auto& b) { return a.afterActions < b.afterActions; });
-}
 
 QtDialogWindow& QtBackend::Of(HWND window) const {
   return *reinterpret_cast<QtDialogWindow*>(window);
@@ -30,6 +17,7 @@ QtDialogWindow& QtBackend::Of(HWND window) const {
 
 HWND QtBackend::CreateDialogWindow(const DialogTemplate& dialog, DialogEvents& events) {
   windows_.push_back(std::make_unique<QtDialogWindow>(dialog, events));
+  windows_.back()->setAccessibleDescription(description_);
   return reinterpret_cast<HWND>(windows_.back().get());
 }
 
@@ -43,32 +31,12 @@ void QtBackend::RunModalLoop(HWND window) {
     return;
   }
   open.show();
-  if (script_) {
-    PlayScript(window);
-  } else {
-    open.RunLoop();
-  }
+  RunShownLoop(window);
   open.hide();
 }
 
-void QtBackend::PlayScript(HWND window) {
-  QtDialogWindow& open = Of(window);
-  if (!QTest::qWaitForWindowExposed(&open)) {
-    return;
-  }
-  nextScreenshot_ = 0;
-  PlayUserScript(*this, window, *script_, *this);
-  TakeScreenshots(window, script_->size());
-}
-
-void QtBackend::TakeScreenshots(HWND window, std::size_t played) {
-  for (; nextScreenshot_ < screenshots_.size() &&
-         screenshots_[nextScreenshot_].afterActions <= played;
-       ++nextScreenshot_) {
-    if (!SaveScreenshot(window, screenshots_[nextScreenshot_].path)) {
-      unsaved_.push_back(screenshots_[nextScreenshot_].path);
-    }
-  }
+void QtBackend::RunShownLoop(HWND window) {
+  Of(window).RunLoop();
 }
 
 void QtBackend::EndModalLoop(HWND window) {
@@ -108,12 +76,12 @@ QWidget& QtBackend::ItemWidget(HWND window, std::size_t index) const {
   return Of(window).At(index).Widget();
 }
 
-bool QtBackend::SaveScreenshot(HWND window, const std::string& path) const {
-  QByteArray png;
-  QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !Of(window).grab().save(&buffer, "PNG")) {
-    return false;
-  }
-  return SaveFileSafely(path.c_str(), {reinterpret_cast<const BYTE*>(png.constData()),
-                                       static_cast<std::size_t>(png.size())});
+QWidget* QtBackend::ControlWidget(HWND window, UINT control) const {
+  QtControl* found = Of(window).Find(control);
+  return found ? &found->Widget() : nullptr;
+}
+
+void QtBackend::SetDescription(std::string_view description) {
+  description_ =
+      QString::fromLocal8Bit(description.data(), static_cast<qsizetype>(description.size()));
 }

@@ -7,73 +7,48 @@
 #include <algorithm>
 #include <array>
 
-#include "DialogLineEdit.h"
+#include "DialogEditBox.h"
+#include "DialogFrame.h"
+#include "DialogLabel.h"
+#include "FocusShown.h"
 #include "Latin1.h"
 
 namespace {
 
-// An edit box: its text, limit, caret and selection are the line edit's, and every change of
-// its text is reported while it happens.
+// An edit box: its text, limit, caret and selection are the box's, and every change of its
+// text is reported while it happens.
 class QtEdit : public QtControl {
  public:
-  QtEdit(const DialogItem& item, DialogLineEdit& box, DialogEvents& events)
-      : QtControl(item, box), box_(box) {
-    QObject::connect(&box, &QLineEdit::textChanged, &box, [this, &events] {
-      FitQtLimit();
-      events.TextChanged(Item().id);
-    });
+  QtEdit(const DialogItem& item, DialogEditBox& box) : QtControl(item, box), box_(box) {
+    box_.SetLimit(limit_);
   }
 
-  std::string Text() const override { return ToLatin1(box_.text()); }
-
-  void SetText(std::string_view text) override {
-    // No limit applies: Qt's own is raised first, as QLineEdit cuts what does not fit.
-    box_.SetMaxLengthKeepingSelection(std::max(limit_, static_cast<int>(text.size())));
-    box_.setText(FromLatin1(text));
-  }
+  std::string Text() const override { return box_.Text(); }
+  void SetText(std::string_view text) override { box_.SetText(text); }
 
   void SetTextLimit(int limit) override {
     limit_ = limit;
-    FitQtLimit();
+    box_.SetLimit(limit);
   }
 
-  std::pair<int, int> Selection() const override {
-    const int caret = box_.cursorPosition();
-    if (!box_.hasSelectedText()) {
-      return {caret, caret};
-    }
-    const int start = box_.selectionStart();
-    return {start, start + static_cast<int>(box_.selectedText().size())};
-  }
+  std::pair<int, int> Selection() const override { return box_.Selection(); }
 
   void SetSelection(int start, int end) override {
-    const int length = static_cast<int>(box_.text().size());
     if (start < 0) {
-      box_.setCursorPosition(box_.cursorPosition());
+      box_.Select(box_.Caret(), box_.Caret());
       return;
     }
-    const int anchor = std::min(start, length);
-    const int caret = end < 0 ? length : std::min(end, length);
-    box_.setSelection(anchor, caret - anchor);
+    const int length = static_cast<int>(box_.Text().size());
+    box_.Select(std::min(start, length), end < 0 ? length : std::min(end, length));
   }
 
-  // QLineEdit keeps its caret in view by itself.
+  // The box keeps its caret in view whenever it is drawn.
   void ScrollCaretIntoView() override {}
 
-  void ClearSelection() override {
-    if (box_.hasSelectedText()) {
-      box_.del();
-    }
-  }
+  void ClearSelection() override { box_.DeleteSelection(); }
 
  private:
-  // Qt refuses what goes beyond its limit and cuts a paste to fit; a text set longer than the
-  // window model's limit stays whole until the user shortens it.
-  void FitQtLimit() {
-    box_.SetMaxLengthKeepingSelection(std::max(limit_, static_cast<int>(box_.text().size())));
-  }
-
-  DialogLineEdit& box_;
+  DialogEditBox& box_;
 };
 
 // A label, push button or group box: a text that only the program changes.
@@ -183,12 +158,12 @@ Qt::Alignment LabelAlignment(const DialogItem& item) {
 std::unique_ptr<QtControl> MakeButton(const DialogItem& item, QWidget& dialog,
                                       DialogEvents& events) {
   if (item.IsGroupBox()) {
-    auto* frame = new QGroupBox(FromLatin1(item.text), &dialog);
+    auto* frame = new DialogFrame(FromLatin1(item.text), &dialog);
     frame->setFocusPolicy(Qt::NoFocus);
     return std::make_unique<QtCaption>(item, *frame,
                                        kAccess<QGroupBox, &QGroupBox::title, &QGroupBox::setTitle>);
   }
-  auto* button = new QPushButton(FromLatin1(item.text), &dialog);
+  auto* button = new DialogButton(FromLatin1(item.text), &dialog);
   // Enter reaches the dialog's own rule instead of Qt's default-button handling.
   button->setAutoDefault(false);
   button->setDefault(item.Is(BS_DEFPUSHBUTTON));
@@ -199,22 +174,19 @@ std::unique_ptr<QtControl> MakeButton(const DialogItem& item, QWidget& dialog,
 }
 
 std::unique_ptr<QtControl> MakeEdit(const DialogItem& item, QWidget& dialog, DialogEvents& events) {
-  auto* box = new DialogLineEdit(&dialog);
-  box->setFrame(item.Is(WS_BORDER));
-  return std::make_unique<QtEdit>(item, *box, events);
+  auto* box = new DialogEditBox(&dialog, [&events, id = item.id] { events.TextChanged(id); });
+  box->SetFrame(item.Is(WS_BORDER));
+  return std::make_unique<QtEdit>(item, *box);
 }
 
 std::unique_ptr<QtControl> MakeStatic(const DialogItem& item, QWidget& dialog, DialogEvents&) {
-  auto* label = new QLabel(FromLatin1(item.text), &dialog);
-  label->setTextFormat(Qt::PlainText);
-  label->setAlignment(LabelAlignment(item));
-  label->setWordWrap(true);
+  auto* label = new DialogLabel(FromLatin1(item.text), LabelAlignment(item), &dialog);
   return std::make_unique<QtCaption>(item, *label,
                                      kAccess<QLabel, &QLabel::text, &QLabel::setText>);
 }
 
 std::unique_ptr<QtControl> MakeList(const DialogItem& item, QWidget& dialog, DialogEvents&) {
-  auto* list = new QComboBox(&dialog);
+  auto* list = new DialogList(&dialog);
   list->setEditable(false);
   return std::make_unique<QtList>(item, *list);
 }

@@ -8,7 +8,6 @@
 
 class QComboBox;
 class QWidget;
-class DialogLineEdit;
 
 // One control of a Qt dialog: the window model's view of a widget that the dialog's window
 // owns, as Qt's parent ownership has it. Edit operations do nothing on controls other than

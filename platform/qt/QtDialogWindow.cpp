@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 
+#include "AccessibleNames.h"
 #include "Latin1.h"
 
 namespace {
@@ -60,8 +61,8 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
     : QDialog(nullptr, FlagsOf(dialog)),
       dialog_(dialog),
       events_(events),
-      units_(BaseUnitsOf(DialogFont(dialog))) {
-  setFont(DialogFont(dialog));
+      units_(TemplateBaseUnits(dialog, logicalDpiY())) {
+  setFont(DialogFont(dialog, units_, logicalDpiY()));
   setWindowTitle(FromLatin1(dialog.caption));
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(ToPixels({0, 0, dialog.width, dialog.height}, units_).size());
@@ -71,6 +72,8 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
   for (const DialogItem& item : dialog.items) {
     auto& control = *controls_.emplace_back(MakeQtControl(item, *this, events));
     QWidget& widget = control.Widget();
+    widget.setAccessibleName(FromLatin1(
+        AccessibleNameOf(dialog, static_cast<std::size_t>(&item - dialog.items.data()))));
     const QRect rect = ToPixels(item.rect, units_);
     if (item.kind == ControlKind::ComboBox) {
       // The template's height includes the opened list; closed, the list is one line high.

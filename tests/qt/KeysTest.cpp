@@ -4,7 +4,6 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLineEdit>
 #include <QTest>
 #include <QWindow>
 
@@ -22,8 +21,10 @@ constexpr std::size_t kFreeItem = 2;
 
 class QtKeysTest : public testing::Test {
  protected:
-  QLineEdit& Box(HWND window, std::size_t item) {
-    return *qobject_cast<QLineEdit*>(&backend_.ItemWidget(window, item));
+  QWidget& Box(HWND window, std::size_t item) { return backend_.ItemWidget(window, item); }
+  // The text of a box as the window model reads it.
+  std::string TextOf(HWND window, std::size_t item) {
+    return backend_.Control(window, Template().items[item].id)->Text();
   }
 
   Registration registration_;
@@ -35,13 +36,13 @@ class QtKeysTest : public testing::Test {
 
 TEST_F(QtKeysTest, TheNinthCharacterTypedIsRefused) {
   RunDriven(backend_, dialog_, [&](HWND window) {
-    QLineEdit& box = Box(window, kLimitedItem);
+    QWidget& box = Box(window, kLimitedItem);
     box.setFocus();
     QTest::keyClicks(&box, "abcdefghi");
-    EXPECT_EQ(box.text(), "abcdefgh");
+    EXPECT_EQ(TextOf(window, kLimitedItem), "abcdefgh");
     QTest::keyClick(&box, Qt::Key_Backspace);
     QTest::keyClicks(&box, "XY");
-    EXPECT_EQ(box.text(), "abcdefgX");
+    EXPECT_EQ(TextOf(window, kLimitedItem), "abcdefgX");
   });
 }
 
@@ -55,19 +56,85 @@ TEST_F(QtKeysTest, APasteIsCutToWhatFits) {
        {Case{"abc", "defghijk", "abcdefgh"}, Case{"abcdefgh", "xyz", "abcdefgh"}}) {
     TestDialog dialog;
     RunDriven(backend_, dialog, [&](HWND window) {
-      QLineEdit& box = Box(window, kLimitedItem);
+      QWidget& box = Box(window, kLimitedItem);
       box.setFocus();
       QTest::keyClicks(&box, step.typed);
       QGuiApplication::clipboard()->setText(step.pasted);
       QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
-      EXPECT_EQ(box.text(), step.expected) << step.typed << " + " << step.pasted;
+      EXPECT_EQ(TextOf(window, kLimitedItem), step.expected) << step.typed << " + " << step.pasted;
     });
   }
 }
 
+TEST_F(QtKeysTest, TheEditingKeysMoveTheCaretAndChangeTheText) {
+  struct Key {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+  };
+  struct Case {
+    const char* typed;
+    std::vector<Key> keys;
+    const char* typedAfter;
+    const char* expected;
+  };
+  const Qt::KeyboardModifiers shift = Qt::ShiftModifier;
+  const Qt::KeyboardModifiers control = Qt::ControlModifier;
+  const Case cases[] = {
+      {"abcdef", {{Qt::Key_Home}, {Qt::Key_Delete}}, "", "bcdef"},
+      {"abcdef", {{Qt::Key_Left}, {Qt::Key_Left}, {Qt::Key_Backspace}}, "", "abcef"},
+      {"abcdef", {{Qt::Key_Home, shift}}, "X", "X"},
+      {"abcdef", {{Qt::Key_Home}, {Qt::Key_End}}, "!", "abcdef!"},
+      {"abcdef",
+       {{Qt::Key_Home},
+        {Qt::Key_Right, shift},
+        {Qt::Key_Right, shift},
+        {Qt::Key_X, control},
+        {Qt::Key_End},
+        {Qt::Key_V, control}},
+       "",
+       "cdefab"},
+      {"abc",
+       {{Qt::Key_A, control}, {Qt::Key_C, control}, {Qt::Key_End}, {Qt::Key_V, control}},
+       "",
+       "abcabc"},
+      {"abc", {{Qt::Key_Left, shift}, {Qt::Key_Delete}}, "", "ab"},
+      {"", {{Qt::Key_Backspace}, {Qt::Key_Delete}, {Qt::Key_Left}}, "z", "z"},
+  };
+  for (const Case& step : cases) {
+    TestDialog dialog;
+    RunDriven(backend_, dialog, [&](HWND window) {
+      QWidget& box = Box(window, kFreeItem);
+      box.setFocus();
+      QTest::keyClicks(&box, step.typed);
+      for (const Key& key : step.keys) {
+        QTest::keyClick(&box, key.key, key.modifiers);
+      }
+      QTest::keyClicks(&box, step.typedAfter);
+      EXPECT_EQ(TextOf(window, kFreeItem), step.expected) << step.typed << " then keys";
+    });
+  }
+}
+
+TEST_F(QtKeysTest, AClickPutsTheCaretAndADoubleClickSelectsAWord) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    QWidget& box = Box(window, kFreeItem);
+    box.setFocus();
+    QTest::keyClicks(&box, "one two");
+    // Left of the first character's middle: the caret goes before it.
+    QTest::mouseClick(&box, Qt::LeftButton, Qt::NoModifier, QPoint(1, box.height() / 2));
+    QTest::keyClicks(&box, "<");
+    EXPECT_EQ(TextOf(window, kFreeItem), "<one two");
+    // Past the end of the text: the word before it.
+    QTest::mouseDClick(&box, Qt::LeftButton, Qt::NoModifier,
+                       QPoint(box.width() - 4, box.height() / 2));
+    QTest::keyClicks(&box, "2");
+    EXPECT_EQ(TextOf(window, kFreeItem), "<one 2");
+  });
+}
+
 TEST_F(QtKeysTest, EnterPressesTheDefaultButtonWhenTheFocusIsInABox) {
   const INT_PTR result = RunDriven(backend_, dialog_, [&](HWND window) {
-    QLineEdit& box = Box(window, kFreeItem);
+    QWidget& box = Box(window, kFreeItem);
     QTest::mouseClick(&box, Qt::LeftButton);
     QTest::keyClicks(&box, "saved");
     QTest::keyClick(&box, Qt::Key_Return);
@@ -100,7 +167,7 @@ TEST_F(QtKeysTest, EscapeAndTheCloseButtonCancel) {
     TestDialog dialog;
     EXPECT_EQ(RunDriven(backend_, dialog,
                         [&](HWND window) {
-                          QLineEdit& box = Box(window, kFreeItem);
+                          QWidget& box = Box(window, kFreeItem);
                           box.setFocus();
                           QTest::keyClicks(&box, "dropped");
                           way(backend_.DialogWidget(window));
@@ -118,12 +185,12 @@ TEST_F(QtKeysTest, F1AsksForHelp) {
 
 TEST_F(QtKeysTest, ADigitTypedFirstIsClearedByTheNestedChange) {
   RunDriven(backend_, dialog_, [&](HWND window) {
-    QLineEdit& box = Box(window, kLimitedItem);
+    QWidget& box = Box(window, kLimitedItem);
     box.setFocus();
     QTest::keyClicks(&box, "7");
-    EXPECT_EQ(box.text(), "");
+    EXPECT_EQ(TextOf(window, kLimitedItem), "");
     QTest::keyClicks(&box, "ok");
-    EXPECT_EQ(box.text(), "ok");
+    EXPECT_EQ(TextOf(window, kLimitedItem), "ok");
   });
   EXPECT_THAT(log_.Lines(), ElementsAre("focus 9101", "message 'A letter first' 64 0", "focus 9102",
                                         "closed -2"));

@@ -4,8 +4,8 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -30,13 +30,11 @@ class QtLayoutTest : public testing::Test {
 TEST_F(QtLayoutTest, EveryItemStandsAtItsTemplateRectangleInPixelsOfTheDialogFont) {
   RunDriven(backend_, dialog_, [&](HWND window) {
     const QWidget& shown = backend_.DialogWidget(window);
-    EXPECT_EQ(QFontInfo(shown.font()).pointSize(), 8);
-    const QFontMetrics metrics(shown.font());
-    const int baseX =
-        (metrics.horizontalAdvance("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz") / 26 +
-         1) /
-        2;
-    const int baseY = metrics.height();
+    EXPECT_EQ(QFontInfo(shown.font()).pixelSize(), 11) << "8 points at 96 dots per inch";
+    EXPECT_EQ(shown.logicalDpiX(), 96);
+    // The template's face's own base units at that resolution.
+    const int baseX = 6;
+    const int baseY = 13;
     const DialogTemplate& dialog = Template();
     EXPECT_EQ(shown.size(), QSize(Scale(dialog.width, baseX, 4), Scale(dialog.height, baseY, 8)));
     EXPECT_EQ(shown.minimumSize(), shown.maximumSize()) << "a fixed size";
@@ -97,13 +95,51 @@ TEST_F(QtLayoutTest, TheTemplatesStylesShowOnTheWidgets) {
 
 TEST_F(QtLayoutTest, AnEditBoxScrollsSidewaysAsTextIsTyped) {
   RunDriven(backend_, dialog_, [&](HWND window) {
-    auto* box = qobject_cast<QLineEdit*>(&backend_.ItemWidget(window, 2));
-    ASSERT_NE(box, nullptr);
-    box->setFocus();
+    QWidget& box = backend_.ItemWidget(window, 2);
+    box.setFocus();
     const QString typed(60, 'W');
-    QTest::keyClicks(box, typed);
-    EXPECT_EQ(box->text(), typed);
-    EXPECT_GT(box->fontMetrics().horizontalAdvance(typed), box->width());
+    QTest::keyClicks(&box, typed);
+    EXPECT_EQ(backend_.Control(window, Template().items[2].id)->Text(), typed.toStdString());
+    EXPECT_GT(box.fontMetrics().horizontalAdvance(typed), box.width());
+  });
+}
+
+TEST_F(QtLayoutTest, AShortTextShowsFromItsStartAfterALongOne) {
+  const auto picture = [&](const QString& before) {
+    TestDialog dialog;
+    QImage shown;
+    RunDriven(backend_, dialog, [&](HWND window) {
+      QWidget& box = backend_.ItemWidget(window, 2);
+      box.setFocus();
+      QTest::keyClicks(&box, before);
+      box.repaint();  // drawn as the long text stands
+      QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(&box, Qt::Key_Delete);
+      QTest::keyClicks(&box, "abc");
+      shown = box.grab().toImage();
+    });
+    return shown;
+  };
+  const QImage afterLong = picture(QString(60, 'W'));
+  EXPECT_FALSE(afterLong.isNull());
+  EXPECT_EQ(afterLong, picture("x"));
+}
+
+TEST_F(QtLayoutTest, TheFocusShowsOnEveryKindOfControl) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    QWidget& shown = backend_.DialogWidget(window);
+    shown.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+    // The list, an edit box and a button: each drawn with the focus, then without.
+    for (const std::size_t index : {0u, 2u, 5u}) {
+      QWidget& control = backend_.ItemWidget(window, index);
+      control.setFocus(Qt::TabFocusReason);
+      ASSERT_TRUE(control.hasFocus()) << "item " << index;
+      const QImage focused = control.grab().toImage();
+      backend_.ItemWidget(window, 3).setFocus(Qt::TabFocusReason);
+      ASSERT_FALSE(control.hasFocus()) << "item " << index;
+      EXPECT_NE(control.grab().toImage(), focused) << "item " << index;
+    }
   });
 }
 

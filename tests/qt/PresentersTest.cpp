@@ -2,8 +2,8 @@
 
 #include <QTemporaryFile>
 
-#include "gesnpx/platform/qt/MessageBoxAnswerer.h"
 #include "gesnpx/platform/qt/QtPresenters.h"
+#include "gesnpx/platform/qt_automation/MessageBoxAnswerer.h"
 #include "qt/TestDialog.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "gesnpx/platform/headless/HeadlessBackend.h"
+#include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 #include "qt/EventLog.h"
 #include "qt/TestDialog.h"
 
@@ -110,8 +111,7 @@ class SameEventsTest : public testing::TestWithParam<Script> {
 
 TEST_P(SameEventsTest, BothBackendsGiveTheSameEventsAndValues) {
   HeadlessBackend headless(GetParam().actions);
-  QtBackend qt;
-  qt.SetScript(GetParam().actions);
+  QtScriptedBackend qt(GetParam().actions);
 
   const Outcome expected = Play(headless);
   const Outcome actual = Play(qt);
@@ -134,8 +134,7 @@ TEST(TypedCharactersTest, ControlCharactersAreNotTypedOnEitherBackend) {
     printable += static_cast<char>(code);
   }
   HeadlessBackend headless(script);
-  QtBackend qt;
-  qt.SetScript(script);
+  QtScriptedBackend qt(script);
   EXPECT_EQ(Play(headless).free, printable);
   EXPECT_EQ(Play(qt).free, printable);
 }

@@ -214,6 +214,34 @@ TEST(SettingsScreenshotTest, AFolderThatIsNotThereLeavesNothingAndFails) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"link.atr"}));
 }
 
+// The width and height in a PNG file's header.
+std::pair<std::uint32_t, std::uint32_t> PngSize(const Bytes& png) {
+  const auto word = [&](std::size_t at) {
+    return std::uint32_t{png.at(at)} << 24 | std::uint32_t{png.at(at + 1)} << 16 |
+           std::uint32_t{png.at(at + 2)} << 8 | std::uint32_t{png.at(at + 3)};
+  };
+  return {word(16), word(20)};
+}
+
+TEST(SettingsScreenshotTest, IsTakenAtTheDevicesResolution) {
+  const ScratchFolder folder;
+  const auto picture = [&](const std::string& scale) {
+    const std::string path = folder.Path("scale" + scale + ".png");
+    const CommandResult run =
+        RunCommand("QT_SCALE_FACTOR=" + scale + " " + PlchostPath() + " settings " +
+                   folder.Path("link.atr") + " --backend qt --do key:Escape --screenshot " + path);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    return PngSize(ReadBytes(path));
+  };
+  const auto [width, height] = picture("1");
+  ASSERT_GT(width, 0u);
+  for (const auto& [scale, factor] : {std::pair{"1.25", 1.25}, {"1.5", 1.5}, {"2", 2.0}}) {
+    const auto [scaledWidth, scaledHeight] = picture(scale);
+    EXPECT_NEAR(scaledWidth, width * factor, 1.0) << scale;
+    EXPECT_NEAR(scaledHeight, height * factor, 1.0) << scale;
+  }
+}
+
 TEST(SettingsScreenshotTest, NeedsTheQtBackend) {
   const ScratchFolder folder;
   const CommandResult run = RunCommand(PlchostPath() + " settings " + folder.Path("link.atr") +

@@ -6,6 +6,9 @@
 #include <gesnpx/platform/qt/QtPresenters.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QWidget>
 #include <cstdio>
 
 namespace {
@@ -28,8 +31,14 @@ int main(int argc, char** argv) {
   QtMessagePresenter messages;
   const ScopedMessagePresenter messagePresenter(messages);
   QtBackend backend;
-  backend.SetScript({UserAction{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}});
   const ScopedWindowBackend installed(backend);
+  // The user presses Esc once the dialog is up: the first turn of its modal loop.
+  QTimer::singleShot(0, [] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QApplication::sendEvent(dialog, &escape);
+    }
+  });
   ResultPrinter printer;
   const ScopedWindowObserver observer(printer);
 

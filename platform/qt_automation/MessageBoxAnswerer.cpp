@@ -1,11 +1,9 @@
-#include "gesnpx/platform/qt/MessageBoxAnswerer.h"
+#include "gesnpx/platform/qt_automation/MessageBoxAnswerer.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
-#include "Latin1.h"
 
 MessageBoxAnswerer::MessageBoxAnswerer() {
   qApp->installEventFilter(this);
@@ -38,7 +36,8 @@ void MessageBoxAnswerer::Answer(QMessageBox& box) {
   }
   const QWidget* parent = box.parentWidget();
   const bool onlyOk = box.buttons().size() == 1 && box.button(QMessageBox::Ok) != nullptr;
-  boxes_.push_back({ToLatin1(box.text()), box.icon(), onlyOk, parent != nullptr && box.isModal()});
+  boxes_.push_back({box.text().toLatin1().toStdString(), box.icon(), onlyOk,
+                    parent != nullptr && box.isModal()});
   if (QAbstractButton* ok = box.button(QMessageBox::Ok)) {
     QTest::mouseClick(ok, Qt::LeftButton);
   }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QLabel>
+
+// A label of a dialog: its text broken into lines at spaces as the original platform breaks a
+// static text, aligned left or right in its rectangle and cut off at its edges. Its text, role
+// and accessible name stay Qt's label's.
+class DialogLabel : public QLabel {
+ public:
+  DialogLabel(const QString& text, Qt::Alignment alignment, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+};

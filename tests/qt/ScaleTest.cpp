@@ -1,0 +1,114 @@
+// The settings dialog at the device pixel ratio that QT_SCALE_FACTOR gives (this program runs
+// once per ratio): the template's proportions kept, every control inside the window, no two of
+// them overlapping, every label's text in its lines, and the picture at the device's size.
+#include <gtest/gtest.h>
+
+#include <QFontMetrics>
+#include <QTest>
+#include <QWidget>
+#include <cstdlib>
+#include <string>
+
+#include "gesnpx/identity.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/qt/QtBackend.h"
+#include "qt/LabelLines.h"
+#include "support/LoadedDriver.h"
+
+namespace {
+
+class NoEvents : public DialogEvents {
+ public:
+  void TextChanged(UINT) override {}
+  void ButtonClicked(UINT) override {}
+  void KeyPressed(DialogKey) override {}
+  void CloseRequested() override {}
+};
+
+double ExpectedRatio() {
+  const char* factor = std::getenv("QT_SCALE_FACTOR");
+  return factor ? std::stod(factor) : 1.0;
+}
+
+class ScaleTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    DriverTest::SetUp();
+    dialog_ = AfxFindResource<DialogTemplate>(gesnpx::kSettingsTemplateId);
+    ASSERT_NE(dialog_, nullptr);
+    window_ = backend_.CreateDialogWindow(*dialog_, events_);
+    backend_.DialogWidget(window_).show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&backend_.DialogWidget(window_)));
+  }
+  void TearDown() override {
+    backend_.DestroyDialogWindow(window_);
+    DriverTest::TearDown();
+  }
+
+  QtBackend backend_;
+  NoEvents events_;
+  const DialogTemplate* dialog_ = nullptr;
+  HWND window_ = nullptr;
+};
+
+TEST_F(ScaleTest, TheWindowIsDrawnAtTheDevicesRatio) {
+  QWidget& shown = backend_.DialogWidget(window_);
+  EXPECT_DOUBLE_EQ(shown.devicePixelRatioF(), ExpectedRatio());
+  const QImage picture = shown.grab().toImage();
+  EXPECT_NEAR(picture.width(), shown.width() * ExpectedRatio(), 1.0);
+  EXPECT_NEAR(picture.height(), shown.height() * ExpectedRatio(), 1.0);
+}
+
+TEST_F(ScaleTest, TheTemplatesProportionsHold) {
+  const QWidget& shown = backend_.DialogWidget(window_);
+  // In the window's own units, every ratio of the template: width to height of the window and
+  // of each item, within the rounding of a pixel.
+  const double perUnitX = shown.width() / static_cast<double>(dialog_->width);
+  const double perUnitY = shown.height() / static_cast<double>(dialog_->height);
+  for (std::size_t index = 0; index < dialog_->items.size(); ++index) {
+    const DialogItem& item = dialog_->items[index];
+    const QRect at = backend_.ItemWidget(window_, index).geometry();
+    EXPECT_NEAR(at.x(), item.rect.x * perUnitX, 1.5) << "item " << index;
+    EXPECT_NEAR(at.y(), item.rect.y * perUnitY, 1.5) << "item " << index;
+    EXPECT_NEAR(at.width(), item.rect.width * perUnitX, 1.5) << "item " << index;
+    if (item.kind != ControlKind::ComboBox) {  // a closed list is one line high
+      EXPECT_NEAR(at.height(), item.rect.height * perUnitY, 1.5) << "item " << index;
+    }
+  }
+}
+
+TEST_F(ScaleTest, NothingIsClippedOrOverlaps) {
+  const QWidget& shown = backend_.DialogWidget(window_);
+  for (std::size_t index = 0; index < dialog_->items.size(); ++index) {
+    const DialogItem& item = dialog_->items[index];
+    const QWidget& widget = backend_.ItemWidget(window_, index);
+    EXPECT_TRUE(shown.rect().contains(widget.geometry())) << "item " << index;
+    if (item.kind == ControlKind::Static && !item.text.empty()) {
+      const QFontMetrics metrics(widget.font(), &widget);
+      const std::vector<QString> lines = LinesAtSpaces(
+          metrics, QString::fromLatin1(item.text.data(), static_cast<qsizetype>(item.text.size())),
+          widget.width());
+      EXPECT_LE(static_cast<int>(lines.size()), std::max(1, item.rect.height / 8)) << item.text;
+      for (const QString& line : lines) {
+        EXPECT_LE(metrics.horizontalAdvance(line), widget.width()) << item.text;
+      }
+    }
+    // Frames hold other items; every other pair stands apart.
+    if (item.IsGroupBox() || !item.Is(WS_VISIBLE)) {
+      continue;
+    }
+    for (std::size_t other = index + 1; other < dialog_->items.size(); ++other) {
+      const DialogItem& second = dialog_->items[other];
+      if (second.IsGroupBox() || !second.Is(WS_VISIBLE)) {
+        continue;
+      }
+      // Items that meet in the template may share the pixel that each rounds to.
+      const QRect shared =
+          widget.geometry().intersected(backend_.ItemWidget(window_, other).geometry());
+      EXPECT_TRUE(shared.isEmpty() || shared.width() <= 1 || shared.height() <= 1)
+          << "items " << index << " and " << other;
+    }
+  }
+}
+
+}  // namespace
