@@ -28,6 +28,12 @@ if(GESNPX_SANITIZE)
   add_compile_definitions(PLATFORM_KEEP_MODULES_MAPPED=1)
 endif()
 
+# The debug checks of the host-facing thread rule (a dialog opens on the thread that installed
+# the window backend): in Debug builds, and in the sanitized one, whose tests run them.
+if(GESNPX_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_definitions(GESNPX_DEBUG_CHECKS=1)
+endif()
+
 if(GESNPX_FUZZ)
   # Coverage for the fuzzers in every library they reach.
   add_compile_options(-fsanitize=fuzzer-no-link)

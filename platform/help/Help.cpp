@@ -6,7 +6,7 @@
 
 namespace {
 
-HelpPresenter* installed = nullptr;
+constinit HelpPresenter* installed = nullptr;
 
 }  // namespace
 
