@@ -32,10 +32,6 @@ BOOL WinHelpA(HWND /*window*/, LPCSTR file, UINT command, DWORD_PTR data) {
   });
 }
 
-void HelpRecorder::Open(std::string_view file, UINT command, DWORD_PTR data) {
-  requests_.push_back({std::string(file), command, data});
-}
-
 void StderrHelpPresenter::Open(std::string_view file, UINT command, DWORD_PTR data) {
   std::fprintf(stderr, "help (command %u, context 0x%lx): %.*s\n", command,
                static_cast<unsigned long>(data), static_cast<int>(file.size()), file.data());

@@ -29,23 +29,6 @@ GESNPX_API HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept;
 // [ui-thread]
 GESNPX_API BOOL WinHelpA(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
 
-struct GESNPX_API HelpRequest {
-  std::string file;
-  UINT command;
-  DWORD_PTR data;
-  bool operator==(const HelpRequest&) const = default;
-};
-
-// Keeps every request it is given.
-class GESNPX_API HelpRecorder : public HelpPresenter {
- public:
-  void Open(std::string_view file, UINT command, DWORD_PTR data) override;
-  const std::vector<HelpRequest>& Requests() const noexcept { return requests_; }
-
- private:
-  std::vector<HelpRequest> requests_;
-};
-
 // Writes each request as one line to standard error.
 class GESNPX_API StderrHelpPresenter : public HelpPresenter {
  public:

@@ -36,7 +36,8 @@ struct GESNPX_API ShownMessage {
   bool operator==(const ShownMessage&) const = default;
 };
 
-// Keeps every message it is given, answering OK.
+// Keeps every message it is given, answering OK, for a host that shows them afterwards (plchost
+// prints them with each result).
 class GESNPX_API MessageRecorder : public MessagePresenter {
  public:
   int Present(std::string_view text, UINT style, UINT help) override;
