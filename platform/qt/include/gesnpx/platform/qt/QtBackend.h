@@ -19,10 +19,11 @@ struct ScriptScreenshot {
   std::string path;
 };
 
-// The window model on Qt Widgets. Needs a QApplication for as long as it lives. Without a
-// script its modal loop is the user's; with one, the loop plays the script through real key
-// presses and mouse clicks on the widgets, and every message box shown while the backend
-// lives is answered with OK, before the loop as well.
+// The window model on Qt Widgets. Needs a QApplication for as long as it lives, and is made,
+// installed and run on that application's thread [ui-thread]. Without a script its modal loop is
+// the user's; with one, the loop plays the script through real key presses and mouse clicks on the
+// widgets, and every message box shown while the backend lives is answered with OK, before the loop
+// as well.
 class GESNPX_API QtBackend : public WindowBackend, public UserActionPerformer {
  public:
   QtBackend();
