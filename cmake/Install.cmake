@@ -2,9 +2,9 @@
 #   LIBDIR          libplatform.so, libkorrin.so (and libplatform_qt.so, with
 #                   libplatform_qt_automation.so that plchost plays scripts with), versioned
 #   LIBDIR/gesnpx   libgesnpx.so, the module, which hosts load and never link
-#   BINDIR          plchost
+#   BINDIR          plchost, and MANDIR/man1 its man page, made from its help by help2man
 #   INCLUDEDIR      gesnpx/*.h and gesnpx/platform/**, the headers a host compiles against
-#   DOCDIR          the README and docs/
+#   DOCDIR          the README and docs/ beside it, as in the source tree, so its links hold
 #   LIBDIR/cmake/gesnpx, LIBDIR/pkgconfig   find_package(gesnpx [COMPONENTS qt]), gesnpx.pc and
 #                                          gesnpx-qt.pc
 include(CMakePackageConfigHelpers)
@@ -43,9 +43,20 @@ if(GESNPX_HOST)
   target_compile_definitions(plchost PRIVATE
     GESNPX_INSTALLED_MODULE="${host_to_libraries}/gesnpx/libgesnpx.so")
   install(TARGETS plchost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+  find_program(HELP2MAN help2man REQUIRED)
+  set(man_page ${CMAKE_CURRENT_BINARY_DIR}/plchost.1)
+  add_custom_command(OUTPUT ${man_page}
+    COMMAND ${PROJECT_SOURCE_DIR}/cmake/make-man-page $<TARGET_FILE:plchost> ${HELP2MAN}
+            ${PROJECT_VERSION} $<TARGET_FILE:gesnpx>
+            PREFIX/${GESNPX_MODULE_DIR}/libgesnpx.so ${man_page}
+    DEPENDS plchost gesnpx ${PROJECT_SOURCE_DIR}/cmake/make-man-page
+    COMMENT "Making plchost's man page from its help")
+  add_custom_target(plchost_man_page ALL DEPENDS ${man_page})
+  install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endif()
 install(FILES README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(GESNPX_MODULE_PATH ${GESNPX_MODULE_DIR}/libgesnpx.so)
 configure_package_config_file(cmake/gesnpxConfig.cmake.in

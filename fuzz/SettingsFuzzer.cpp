@@ -23,6 +23,7 @@
 #include "gesnpx/platform/loader/ModuleLoader.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "support/AtrFiles.h"
+#include "support/HelpRecorder.h"
 
 namespace {
 

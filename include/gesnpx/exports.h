@@ -4,6 +4,8 @@
 // looks them up with the platform's loader and calls them through the pointer types below.
 // No export lets an exception out: one that fails inside answers false (PlcDetails: writes
 // nothing more), and so does one given a null record, text or buffer.
+// [ui-thread] Every export is called, and every data item read and written, on the host's
+// user-interface thread, one call at a time.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,35 +15,38 @@
 
 extern "C" {
 
-// Identity data, read directly by the host.
+// Identity data, read directly by the host. [ui-thread]
 GESNPX_API extern std::uint8_t Plc_Mfg_Code;
 GESNPX_API extern std::uint8_t Plc_Model_Code;
 GESNPX_API extern std::uint8_t Plc_Protocol_code;
 GESNPX_API extern CString Plc_Name;
 
-// Fills every field of the host's details record; a null record is left alone.
+// Fills every field of the host's details record; a null record is left alone. [ui-thread]
 GESNPX_API void PlcDetails(PlcDetailsRecord* details) noexcept;
 
 // Compiles an address text into the host's record and applies the requested class and size
 // checks. The record changes only when the text is an address; text is never changed.
+// [ui-thread]
 GESNPX_API bool ValidatePlc(AddressRecord* record, const char* text, std::uint32_t expectedClass,
                             std::int32_t wordData, bool checkClass, bool checkSize) noexcept;
 // The same with the codec's messages turned off, for as long as the module stays loaded.
+// [ui-thread]
 GESNPX_API bool ValidatePlcWithOutMsg(AddressRecord* record, const char* text,
                                       std::uint32_t expectedClass, std::int32_t wordData,
                                       bool checkClass, bool checkSize) noexcept;
 
 // Writes the canonical text of a compiled address into out, which holds kAddressTextSize
-// bytes. The third argument is not read.
+// bytes. The third argument is not read. [ui-thread]
 GESNPX_API bool ReBuildAddress(const AddressRecord* record, char* out,
                                std::uint32_t ignored) noexcept;
 // The same with the codec's messages turned off, for as long as the module stays loaded.
+// [ui-thread]
 GESNPX_API bool ReBuildAddressWithOutMsg(const AddressRecord* record, char* out,
                                          std::uint32_t ignored) noexcept;
 
 // The attributes file at path: whether it opens for reading; whether it opens and begins
 // with this driver's manufacturer and model codes; and a new file there with the default
-// settings, saved so that a failure leaves any file there as it was.
+// settings, saved so that a failure leaves any file there as it was. [ui-thread]
 GESNPX_API bool IsAtrFileExist(CString path) noexcept;
 GESNPX_API bool IsAtrFileMatchingWithPLCDll(CString path) noexcept;
 GESNPX_API bool CreateAtrFileWithDefaultAttributes(CString path) noexcept;
@@ -49,8 +54,9 @@ GESNPX_API bool CreateAtrFileWithDefaultAttributes(CString path) noexcept;
 // Opens the settings dialog on the attributes file at path, after putting this driver's
 // default file there when no file is there or the one there reads and is another driver's (or
 // empty); a file that does not read is left as it is. Returns once the user closed it.
+// [ui-thread], the thread that installed the window backend.
 GESNPX_API bool LaunchObject(CString path) noexcept;
-// The same as LaunchObject.
+// The same as LaunchObject. [ui-thread]
 GESNPX_API bool LaunchObjectTolvText(CString path) noexcept;
 
 }  // extern "C"

@@ -3,6 +3,8 @@
 // What a host needs of the platform to load the driver and let the user work with it: the
 // loader, the text type, the message and help presenters it installs, and the window backend
 // the settings dialog runs on (the headless one here; a GUI host installs its toolkit's).
+// [ui-thread] marks what a host calls on its user-interface thread only, one call at a time;
+// the parts it installs are called back on that thread. Installs may come before any load.
 
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/help/Help.h"

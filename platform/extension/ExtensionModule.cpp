@@ -1,4 +1,5 @@
 #include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/testing/RegistrationFault.h"
 
 #include <algorithm>
 #include <memory>

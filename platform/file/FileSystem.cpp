@@ -17,8 +17,8 @@
 
 namespace {
 
-FileSystem realSystem;
-FileSystem* installed = nullptr;
+constinit FileSystem realSystem;
+constinit FileSystem* installed = nullptr;
 
 // A call of the installed file system that throws answers as a failing system call, -1 with
 // EIO, for the file layer calls it from frames that cannot pass an exception on.

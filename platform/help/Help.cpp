@@ -6,7 +6,7 @@
 
 namespace {
 
-HelpPresenter* installed = nullptr;
+constinit HelpPresenter* installed = nullptr;
 
 }  // namespace
 
@@ -30,10 +30,6 @@ BOOL WinHelpA(HWND /*window*/, LPCSTR file, UINT command, DWORD_PTR data) {
     installed->Open(path, command, data);
     return TRUE;
   });
-}
-
-void HelpRecorder::Open(std::string_view file, UINT command, DWORD_PTR data) {
-  requests_.push_back({std::string(file), command, data});
 }
 
 void StderrHelpPresenter::Open(std::string_view file, UINT command, DWORD_PTR data) {

@@ -6,7 +6,7 @@
 
 namespace {
 
-MessagePresenter* installed = nullptr;
+constinit MessagePresenter* installed = nullptr;
 
 }  // namespace
 

@@ -4,7 +4,7 @@
 
 namespace {
 
-WindowObserver* installed = nullptr;
+constinit WindowObserver* installed = nullptr;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/string/CString.h"
+#include "gesnpx/platform/testing/RegistrationFault.h"
 #include "support/LoadedDriver.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "support/AtrFiles.h"
+#include "support/HelpRecorder.h"
 #include "support/LoadedDriver.h"
 #include "support/ScratchFolder.h"
 #include "support/WindowRecorder.h"

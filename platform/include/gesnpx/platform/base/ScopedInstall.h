@@ -2,7 +2,7 @@
 
 // Installs one of the platform's replaceable parts (a presenter, an observer, a backend, a file
 // system) for the lifetime of a scope, and puts back the one it replaced. Install is the
-// platform's function that installs a part and answers the previous one.
+// platform's function that installs a part and answers the previous one. [ui-thread]
 template <typename Part, Part* (*Install)(Part*) noexcept>
 class ScopedInstall {
  public:

@@ -62,9 +62,3 @@ const T* AfxFindResource(UINT id) noexcept {
 
 // How many modules are in the resource search now.
 GESNPX_API std::size_t AfxRegisteredModuleCount() noexcept;
-
-// For tests: how every following registration fails, until set back to kNone. kRefuse makes
-// AfxInitExtensionModule answer FALSE; kThrow makes the CDynLinkLibrary constructor throw
-// std::bad_alloc, as when the resource search cannot grow.
-enum class RegistrationFault { kNone, kRefuse, kThrow };
-GESNPX_API void AfxFailExtensionRegistration(RegistrationFault fault) noexcept;

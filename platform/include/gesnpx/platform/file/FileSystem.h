@@ -64,6 +64,7 @@ class GESNPX_API FileSystem {
 GESNPX_API FileSystem& CurrentFileSystem() noexcept;
 
 // Installs a file system (nullptr: the real one) and returns the one it replaces.
+// [ui-thread], before or after any module is loaded.
 GESNPX_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;
 
 using ScopedFileSystem = ScopedInstall<FileSystem, &InstallFileSystem>;

@@ -10,8 +10,8 @@
 #include "gesnpx/platform/window/WindowBackend.h"
 
 // The help engine: a request names a help file, a command and the command's data. The host
-// installs the presenter that fits it, like the message presenter: a recorder in tests,
-// standard error in a terminal, a real window in a GUI.
+// installs the presenter that fits it, like the message presenter: standard error in a
+// terminal, a real window in a GUI. Open is called on the user-interface thread.
 inline constexpr UINT HELP_CONTEXT = 1;  // data: the context number to open the file at
 
 class GESNPX_API HelpPresenter {
@@ -22,27 +22,12 @@ class GESNPX_API HelpPresenter {
 };
 
 // Installs a presenter (none: requests go to standard error) and returns the one it replaces.
+// [ui-thread], before or after any module is loaded.
 GESNPX_API HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept;
 
 // Hands the request to the installed presenter; TRUE, as the engine answers once it started.
+// [ui-thread]
 GESNPX_API BOOL WinHelpA(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
-
-struct GESNPX_API HelpRequest {
-  std::string file;
-  UINT command;
-  DWORD_PTR data;
-  bool operator==(const HelpRequest&) const = default;
-};
-
-// Keeps every request it is given.
-class GESNPX_API HelpRecorder : public HelpPresenter {
- public:
-  void Open(std::string_view file, UINT command, DWORD_PTR data) override;
-  const std::vector<HelpRequest>& Requests() const noexcept { return requests_; }
-
- private:
-  std::vector<HelpRequest> requests_;
-};
 
 // Writes each request as one line to standard error.
 class GESNPX_API StderrHelpPresenter : public HelpPresenter {

@@ -22,7 +22,7 @@ using ModuleEntryPoint = BOOL (*)(HINSTANCE instance, DWORD reason, void* reserv
 inline constexpr const char* kModuleEntryPointName = "DllMain";
 
 // A module that is loaded and attached; freeing it (or destroying this object) detaches and
-// then closes it.
+// then closes it. [ui-thread]: loaded, looked into and freed there.
 class GESNPX_API LoadedModule {
  public:
   LoadedModule(LoadedModule&& other) noexcept;
@@ -64,4 +64,5 @@ struct GESNPX_API ModuleLoad {
 // never one found along the library search path) and calls its entry point with the attach
 // notification. Before the library is opened, the file must be a regular file whose ELF
 // header and loadable segments lie inside it; a FIFO or a device is refused without waiting.
+// [ui-thread]
 GESNPX_API ModuleLoad LoadModule(std::string_view path);

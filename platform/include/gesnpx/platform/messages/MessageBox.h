@@ -14,7 +14,8 @@ inline constexpr UINT MB_ICONINFORMATION = 0x40;
 inline constexpr int IDOK = 1;
 
 // Shows one message box and answers with the button pressed. The host installs the presenter
-// that fits it: a recorder in tests, standard error in a terminal, a real window in a GUI.
+// that fits it: a recorder, standard error in a terminal, a real window in a GUI. Present is
+// called on the user-interface thread.
 class GESNPX_API MessagePresenter {
  public:
   virtual ~MessagePresenter();
@@ -22,9 +23,10 @@ class GESNPX_API MessagePresenter {
 };
 
 // Installs a presenter (none: messages go to standard error) and returns the one it replaces.
+// [ui-thread], before or after any module is loaded.
 GESNPX_API MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) noexcept;
 
-// Hands the message to the installed presenter and returns its answer.
+// Hands the message to the installed presenter and returns its answer. [ui-thread]
 GESNPX_API int AfxMessageBox(LPCSTR text, UINT style = MB_OK, UINT help = 0);
 
 struct GESNPX_API ShownMessage {
@@ -34,7 +36,8 @@ struct GESNPX_API ShownMessage {
   bool operator==(const ShownMessage&) const = default;
 };
 
-// Keeps every message it is given, answering OK.
+// Keeps every message it is given, answering OK, for a host that shows them afterwards (plchost
+// prints them with each result).
 class GESNPX_API MessageRecorder : public MessagePresenter {
  public:
   int Present(std::string_view text, UINT style, UINT help) override;

@@ -39,8 +39,9 @@ class GESNPX_API WindowObserver {
 };
 
 // Installs an observer (none: nothing is reported) and returns the one it replaces.
+// [ui-thread], before or after any module is loaded; it hears on that thread.
 GESNPX_API WindowObserver* SetWindowObserver(WindowObserver* observer) noexcept;
-// The installed observer, nullptr for none.
+// The installed observer, nullptr for none. [ui-thread]
 GESNPX_API WindowObserver* CurrentWindowObserver() noexcept;
 
 // Hands the state of an open dialog to the observer.

@@ -11,8 +11,9 @@
 class QWidget;
 class QtDialogWindow;
 
-// The window model on Qt Widgets. Needs a QApplication for as long as it lives. The modal loop
-// is the user's: the window shows, and the loop runs until the dialog ends.
+// The window model on Qt Widgets. Needs a QApplication for as long as it lives, and is made,
+// installed and run on that application's thread [ui-thread]. The modal loop is the user's: the
+// window shows, and the loop runs until the dialog ends.
 class GESNPX_API QtBackend : public WindowBackend {
  public:
   QtBackend();
