@@ -10,6 +10,10 @@ namespace {
 constexpr std::size_t kLongestRemainder = 12;
 constexpr std::size_t kLongestNumber = 6;
 
+bool IsDigit(char character) {
+  return character >= '0' && character <= '9';
+}
+
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), IsDigit);
 }
@@ -49,7 +53,7 @@ BrokenRule CheckNumber(std::string_view idPrefix, MEMORY_TYPE type, std::uint32_
   if (number == 0) {
     return {"numbers start at 1", suggest(1)};
   }
-  if (!bitAccess && IsBitType(type) && !StartsOnAByte(number)) {
+  if (!bitAccess && IsBitType(type) && (number - 1) % kBitsPerByte != 0) {
     return {"word access to " + std::string(letters) + " starts at 1, 9, 17, …",
             suggest(number - (number - 1) % kBitsPerByte)};
   }
@@ -101,7 +105,8 @@ BrokenRule PercentFormRule(std::string_view idPrefix, std::string_view form, boo
 
 BrokenRule NumberFirstRule(std::string_view idPrefix, std::string_view form, bool star,
                            const std::function<bool(const std::string&)>& passes) {
-  const std::size_t digits = std::find_if_not(form.begin(), form.end(), IsDigit) - form.begin();
+  const auto digits =
+      static_cast<std::size_t>(std::find_if_not(form.begin(), form.end(), IsDigit) - form.begin());
   if (digits == 0) {
     const std::string withPercent = std::string(idPrefix) + "%" + std::string(form);
     return {

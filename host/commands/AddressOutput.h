@@ -16,8 +16,8 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/records.h"
 
-inline void AppendNumber(StandardOutput& out, std::uint32_t number) {
-  std::array<char, 10> digits{};
+inline void AppendNumber(StandardOutput& out, std::uint64_t number) {
+  std::array<char, 20> digits{};
   const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
   out.Append(std::string_view(digits.data(), end));
 }

@@ -80,7 +80,7 @@ DecodedField Decode(std::span<const std::uint8_t> file, const Field& field) {
       decoded.readable = std::to_string(code);
       break;
     case Kind::kWord: {
-      const unsigned word = code | (file[field.offset + 1] << 8);
+      const unsigned word = code | static_cast<unsigned>(file[field.offset + 1] << 8);
       decoded.value = word;
       decoded.readable = std::to_string(word);
       break;

@@ -77,9 +77,9 @@ TEST(ValidateCommandTest, ReadsOneTextPerLineAndDropsATrailingCarriageReturn) {
 TEST(ValidateCommandTest, BlankLinesAndCommentsAreSkippedAndEveryResultNamesItsLine) {
   const std::string list =
       "# the pumps\n%R0001\n\n   \t\n  # spare\n%X0001\n\r\n#%R0002\n3-%M0017*";
-  const CommandResult json = RunCommand(PlchostPath() + " validate --json", list);
-  EXPECT_EQ(json.status, 1) << "one address is wrong";
-  const std::vector<nlohmann::json> lines = JsonLines(json.output);
+  const CommandResult asJson = RunCommand(PlchostPath() + " validate --json", list);
+  EXPECT_EQ(asJson.status, 1) << "one address is wrong";
+  const std::vector<json> lines = JsonLines(asJson.output);
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0]["line"], 2);
   EXPECT_EQ(lines[0]["text"], "%R0001");
@@ -188,9 +188,9 @@ TEST(ValidateCommandTest, AnAddressThatACheckRefusedSaysWhichCheckAndWhy) {
     SCOPED_TRACE(std::string(test.options) + " " + test.text);
     const std::string command =
         PlchostPath() + " validate " + test.options + " '" + test.text + "'";
-    const CommandResult json = RunCommand(command + " --json");
-    EXPECT_EQ(json.status, 1);
-    const std::vector<nlohmann::json> lines = JsonLines(json.output);
+    const CommandResult asJson = RunCommand(command + " --json");
+    EXPECT_EQ(asJson.status, 1);
+    const std::vector<json> lines = JsonLines(asJson.output);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_EQ(lines[0]["filled"], true);
     EXPECT_EQ(lines[0]["refusedBy"], test.check);

@@ -220,7 +220,7 @@ TEST(SafeSaveAttributesTest, PlchostSavesTheSettingsAndKeepsTheAclAndTheAttribut
   const std::string before = AttributesOf(folder.Path("f.atr"));
   Succeeds(plchost + " settings " + path + " --do paste:7005:AC --do click:7014");
   EXPECT_EQ(AttributesOf(folder.Path("f.atr")), before);
-  EXPECT_NE(Succeeds(plchost + " atr show " + path).find("defaultId     \"AC\"\n"),
+  EXPECT_NE(Succeeds(plchost + " atr show " + path).find("default ID    \"AC\"\n"),
             std::string::npos);
   // The group's own entry stays narrower than the mask.
   EXPECT_EQ(Succeeds("getfacl -c " + path),
