@@ -310,8 +310,8 @@ TEST_P(CFileLockFaultTest, TheFileStillOpensAndReads) {
 INSTANTIATE_TEST_SUITE_P(Errors, CFileLockFaultTest,
                          testing::Values(LockFaultCase{"AFileSystemWithoutLocks", ENOLCK, 1},
                                          LockFaultCase{"AnInterruptedWait", EINTR, 2}),
-                         [](const testing::TestParamInfo<LockFaultCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<LockFaultCase>& paramInfo) {
+                           return std::string(paramInfo.param.name);
                          });
 
 }  // namespace

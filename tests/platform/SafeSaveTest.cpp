@@ -706,8 +706,8 @@ TEST_P(SafeSaveWithoutLocksTest, AFileSystemWithoutLocksStillSaves) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SafeSaveWithoutLocksTest, testing::Bool(),
-                         [](const testing::TestParamInfo<bool>& info) {
-                           return std::string(info.param ? "InPlace" : "Replaced");
+                         [](const testing::TestParamInfo<bool>& paramInfo) {
+                           return std::string(paramInfo.param ? "InPlace" : "Replaced");
                          });
 
 }  // namespace

@@ -68,7 +68,8 @@ TEST_F(FieldsTest, EachFieldsControlSetsTheValueItNamesUpToItsLimit) {
         if (field.value == SettingsValue::kIdText) {
           expected = AtrFileWith({{field.slot, kept}});
         } else {
-          std::copy(kept.begin(), kept.end(), expected.begin() + FileValueOf(field).offset);
+          std::copy(kept.begin(), kept.end(),
+                    expected.begin() + static_cast<std::ptrdiff_t>(FileValueOf(field).offset));
         }
         break;
       }
