@@ -32,7 +32,7 @@ Utf8Character ReadUtf8Character(std::string_view text, std::size_t at) {
     return {lead, 1,
             lead < 0xC0 ? "a continuation byte with no lead byte" : "a byte UTF-8 never uses"};
   }
-  char32_t code = length == 1 ? lead : lead & (0x7F >> length);
+  char32_t code = length == 1 ? lead : lead & (0x7Fu >> length);
   for (std::size_t next = 1; next < length; ++next) {
     if (at + next >= text.size() || (static_cast<unsigned char>(text[at + next]) & 0xC0) != 0x80) {
       return {lead, 1, "a sequence cut short"};

@@ -98,7 +98,7 @@ void WriteJson(JsonWriter& json, std::size_t line, const RebuildInput& input, bo
 
 void AppendReadable(StandardOutput& out, std::size_t line, const RebuildInput& input, bool result,
                     std::string_view text, const std::vector<ShownMessage>& messages) {
-  AppendNumber(out, line);
+  AppendNumber(out, static_cast<std::uint32_t>(line));
   out.Append(": ");
   const std::size_t start = out.Size();
   AppendBytes(out, input.compiled);

@@ -206,7 +206,7 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
 // "'%R0100'  true   compiled 255 9 0 99 3  typeClass 0  bitAccess 0  resolved 1  canonical
 // '%R0100'", then the messages.
 void AppendReadable(StandardOutput& out, const Outcome& outcome) {
-  AppendNumber(out, outcome.line);
+  AppendNumber(out, static_cast<std::uint32_t>(outcome.line));
   out.Append(": ");
   const std::size_t start = out.Size();
   out.Append('\'');
@@ -238,7 +238,7 @@ void AppendReadable(StandardOutput& out, const Outcome& outcome) {
   AppendReadableMessages(out, outcome.rebuildMessages.Messages(), "rebuild message");
   if (outcome.meaning || outcome.broken) {
     out.EndLine();
-    AppendNumber(out, outcome.line);
+    AppendNumber(out, static_cast<std::uint32_t>(outcome.line));
     out.Append(":   explain: ");
     out.Append(outcome.meaning ? Describe(*outcome.meaning) : Describe(*outcome.broken));
   }
