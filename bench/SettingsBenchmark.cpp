@@ -1,7 +1,7 @@
 // One launch of the settings dialog that the user cancels at once, on the headless backend,
-// against its floor: one read of the same attributes file. A launch opens the file three times
-// (the export's two checks, and the dialog's read through the open that tests the file), each
-// holding the file's shared lock while it is open; BM_FileWorkOfALaunch does just that, with
+// against its floor: one read of the same attributes file. A launch opens the file twice (the
+// look at what is there, which also tells whether it is this driver's, and the dialog's read),
+// each holding the file's shared lock while it is open; BM_FileWorkOfALaunch does just that, with
 // the same locks, through the same opens, so the difference is the dialog's own work, which
 // BM_LaunchCancelInMemory measures alone: the same launch with the file served from memory.
 // BM_LaunchAgainstRead times a launch and a read in turn, so that both meet the same load of the
@@ -141,13 +141,12 @@ void BM_FileWorkOfALaunch(benchmark::State& state) {
   if (!driver) {
     return;
   }
-  const auto exists = driver->Entry<AtrFileFunction>("IsAtrFileExist");
   const auto matches = driver->Entry<AtrFileFunction>("IsAtrFileMatchingWithPLCDll");
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
   const CString path(file.c_str());
   for (auto _ : state) {
-    benchmark::DoNotOptimize(exists(path) && matches(path));
+    benchmark::DoNotOptimize(matches(path));
     CPlcAttributes record;
     benchmark::DoNotOptimize(record.Read(path));
   }
