@@ -22,11 +22,10 @@ demo: build
 	@scripts/demo
 	@$(MAKE) --no-print-directory screenshot
 
-# The picture of the settings dialog in the README, made offscreen by the Qt backend.
+# The picture of the settings dialog in the README, as a person sees it on a display with a
+# window manager (Xvfb and openbox), title bar included.
 screenshot: build
-	@[ -f examples/link.atr ] || build/bin/plchost atr create examples/link.atr >/dev/null
-	@build/bin/plchost settings examples/link.atr --backend qt \
-	  --screenshot docs/settings-dialog.png --do key:Escape >/dev/null
+	@scripts/screenshot
 	@echo "saved docs/settings-dialog.png"
 
 bench: deps

@@ -105,7 +105,7 @@ int RunSettings(const HostOptions& options, const SettingsArguments& arguments) 
     }
     printer.Launched(run->launched);
     printer.FileAfter(arguments.file);
-    return run->screenshotsSaved ? kExitTrue : kExitFalse;
+    return run->complete ? kExitTrue : kExitFalse;
   }
   if (!arguments.screenshots.empty()) {
     std::cerr << "plchost: --screenshot needs --backend qt\n";

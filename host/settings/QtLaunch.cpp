@@ -84,7 +84,6 @@ std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<Us
   char name[] = "plchost";
   char* argv[] = {name, nullptr};
   const QApplication application(argc, argv);
-  QApplication::setApplicationDisplayName(QStringLiteral("plchost"));
 
   // A user works in the window only where one can see it and no script was given.
   const bool scripted = !script.empty() || !screenshots.empty() ||
@@ -111,5 +110,9 @@ std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<Us
   for (const std::string& path : unsaved) {
     std::cerr << "plchost: cannot write the screenshot " << path << '\n';
   }
-  return QtLaunchResult{launched, unsaved.empty()};
+  const bool neverShown = played && played->NeverShown();
+  if (neverShown) {
+    std::cerr << "plchost: the dialog never came on screen; its actions were not played\n";
+  }
+  return QtLaunchResult{launched, unsaved.empty() && !neverShown};
 }

@@ -20,8 +20,8 @@ struct DialogScreenshot {
 // the platform is offscreen; otherwise the user works in the window. Every event goes to printer as
 // on the headless backend.
 struct QtLaunchResult {
-  bool launched;          // what launch answered
-  bool screenshotsSaved;  // every picture was written
+  bool launched;  // what launch answered
+  bool complete;  // the dialog came on screen and every picture was written
 };
 
 // Nothing when this plchost has no Qt backend.

@@ -1,6 +1,9 @@
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 
 #include <QBuffer>
+#include <QGuiApplication>
+#include <QPixmap>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -23,6 +26,7 @@ QtScriptedBackend::~QtScriptedBackend() = default;
 void QtScriptedBackend::RunShownLoop(HWND window) {
   QWidget& shown = DialogWidget(window);
   if (!QTest::qWaitForWindowExposed(&shown)) {
+    neverShown_ = true;
     return;
   }
   // The focus shows only in the active window; a window system may refuse to activate it.
@@ -43,10 +47,49 @@ void QtScriptedBackend::TakeScreenshots(HWND window, std::size_t played) {
   }
 }
 
+namespace {
+
+constexpr int kFrameLimitMs = 5'000;
+constexpr int kLookIntervalMs = 50;
+constexpr int kMostLooks = 100;
+
+// The window as a person sees it: where a window manager gave it a frame, the part of the
+// screen under the frame, title bar included; otherwise the window's own drawing.
+QPixmap Picture(QWidget& shown) {
+  QScreen* screen = shown.screen();
+  if (!screen || QGuiApplication::platformName() != QLatin1String("xcb")) {
+    return shown.grab();
+  }
+  // The window manager frames the window in its own time; with none, there is no frame.
+  static_cast<void>(
+      QTest::qWaitFor([&] { return shown.frameGeometry() != shown.geometry(); }, kFrameLimitMs));
+  // What is on the screen is the last drawing sent; the state as it stands now goes first.
+  shown.repaint();
+  const auto grab = [&] {
+    const QRect frame = shown.frameGeometry();
+    const QPoint at = frame.topLeft() - screen->geometry().topLeft();
+    return screen->grabWindow(0, at.x(), at.y(), frame.width(), frame.height());
+  };
+  // The window manager draws the frame in its own time too: the picture is taken once two
+  // in a row agree.
+  QPixmap last = grab();
+  for (int look = 0; look < kMostLooks; ++look) {
+    QTest::qWait(kLookIntervalMs);
+    QPixmap next = grab();
+    if (next.toImage() == last.toImage()) {
+      return next;
+    }
+    last = std::move(next);
+  }
+  return last;
+}
+
+}  // namespace
+
 bool QtScriptedBackend::SaveScreenshot(HWND window, const std::string& path) const {
   QByteArray png;
   QBuffer buffer(&png);
-  if (!buffer.open(QIODevice::WriteOnly) || !DialogWidget(window).grab().save(&buffer, "PNG")) {
+  if (!buffer.open(QIODevice::WriteOnly) || !Picture(DialogWidget(window)).save(&buffer, "PNG")) {
     return false;
   }
   return SaveFileSafely(path.c_str(), {reinterpret_cast<const BYTE*>(png.constData()),

@@ -34,6 +34,9 @@ class GESNPX_API QtScriptedBackend : public QtBackend, public UserActionPerforme
   // Saves the dialog as it stands as a PNG picture through the safe save, so only a regular
   // file (or none) is replaced; false when it cannot be written.
   bool SaveScreenshot(HWND window, const std::string& path) const;
+  // Whether a dialog's window never came on screen, so that its script was not played and the
+  // dialog ended at once.
+  bool NeverShown() const noexcept { return neverShown_; }
   // The pictures of the script that could not be written.
   const std::vector<std::string>& UnsavedScreenshots() const noexcept { return unsaved_; }
 
@@ -49,4 +52,5 @@ class GESNPX_API QtScriptedBackend : public QtBackend, public UserActionPerforme
   std::size_t nextScreenshot_ = 0;
   std::vector<std::string> unsaved_;
   std::unique_ptr<MessageBoxAnswerer> answerer_;
+  bool neverShown_ = false;
 };

@@ -1,0 +1,315 @@
+// plchost settings on a real X display (Xvfb with openbox), driven only as a person drives it:
+// real X input events through xdotool, clicks at the places the template gives the controls,
+// message boxes answered by clicking their button, the window closed through the window
+// manager. Each test waits for windows by name and for events, and checks the events and the
+// bytes on disk.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "display/XSession.h"
+#include "gesnpx/identity.h"
+#include "gesnpx/platform/extension/ExtensionModule.h"
+#include "support/AtrFiles.h"
+#include "support/LoadedDriver.h"
+#include "support/RunCommand.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Contains;
+using testing::HasSubstr;
+
+constexpr auto kLimit = 30s;
+
+XSession* session = nullptr;
+std::string unavailable;
+
+class DisplayEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    if (auto started = XSession::Start(unavailable)) {
+      session_.emplace(std::move(*started));
+      session = &*session_;
+    }
+  }
+  void TearDown() override {
+    session = nullptr;
+    session_.reset();
+  }
+
+ private:
+  std::optional<XSession> session_;
+};
+
+const auto* const kEnvironment = testing::AddGlobalTestEnvironment(new DisplayEnvironment);
+
+// value * numerator / denominator rounded as the original platform's MulDiv rounds.
+int Scale(int value, int base, int parts) {
+  return (value * base + parts / 2) / parts;
+}
+
+// plchost settings FILE --json --backend qt on the display, with no actions: the user's run.
+class HostOnDisplay {
+ public:
+  explicit HostOnDisplay(const std::string& file) {
+    child_ = Spawn({PlchostPath(), "settings", file, "--json", "--backend", "qt"},
+                   {"DISPLAY=" + session->Display(), "QT_QPA_PLATFORM=xcb"}, &output_);
+  }
+  ~HostOnDisplay() {
+    if (child_ > 0) {
+      Stop(child_);
+    }
+    if (output_ >= 0) {
+      ::close(output_);
+    }
+  }
+  HostOnDisplay(const HostOnDisplay&) = delete;
+  HostOnDisplay& operator=(const HostOnDisplay&) = delete;
+
+  // Reads events until one holds text; false when none came in time.
+  bool WaitForEvent(const std::string& text) {
+    const auto deadline = std::chrono::steady_clock::now() + kLimit;
+    while (true) {
+      for (; checked_ < lines_.size(); ++checked_) {
+        if (lines_[checked_].find(text) != std::string::npos) {
+          ++checked_;
+          return true;
+        }
+      }
+      if (std::chrono::steady_clock::now() >= deadline || !ReadMore()) {
+        return false;
+      }
+    }
+  }
+
+  // Waits for the end of the run: its status, with every event read.
+  int Finish() {
+    while (ReadMore()) {
+    }
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+    child_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  const std::vector<std::string>& Events() const noexcept { return lines_; }
+
+ private:
+  // One more piece of output, waiting for it; false at its end or after the limit.
+  bool ReadMore() {
+    pollfd ready{output_, POLLIN, 0};
+    if (::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kLimit).count())) <= 0) {
+      return false;
+    }
+    char buffer[4096];
+    const ssize_t got = ::read(output_, buffer, sizeof buffer);
+    if (got <= 0) {
+      return false;
+    }
+    partial_.append(buffer, static_cast<std::size_t>(got));
+    for (std::size_t end = partial_.find('\n'); end != std::string::npos;
+         end = partial_.find('\n')) {
+      lines_.push_back(partial_.substr(0, end));
+      partial_.erase(0, end + 1);
+    }
+    return true;
+  }
+
+  pid_t child_ = -1;
+  int output_ = -1;
+  std::string partial_;
+  std::vector<std::string> lines_;
+  std::size_t checked_ = 0;
+};
+
+std::string X(const std::string& command) {
+  return "DISPLAY=" + session->Display() + " timeout 30 xdotool " + command;
+}
+
+std::vector<std::string> WindowsNamed(const std::string& name, bool wait) {
+  const CommandResult found =
+      RunCommand(X(std::string("search ") + (wait ? "--sync " : "") + "--name '^" + name + "$'"));
+  std::vector<std::string> windows;
+  std::istringstream lines(found.output);
+  for (std::string line; std::getline(lines, line);) {
+    windows.push_back(line);
+  }
+  return windows;
+}
+
+class RealDisplayTest : public DriverTest {
+ protected:
+  void SetUp() override {
+    if (!session) {
+      GTEST_SKIP() << "no real display: " << unavailable;
+    }
+    DriverTest::SetUp();
+    dialog_ = AfxFindResource<DialogTemplate>(gesnpx::kSettingsTemplateId);
+    ASSERT_NE(dialog_, nullptr);
+    caption_ = std::string(dialog_->caption);
+  }
+
+  // Starts plchost on the file and waits for its window, which it activates.
+  void Open() {
+    host_.emplace(file_);
+    const std::vector<std::string> windows = WindowsNamed(caption_, true);
+    ASSERT_EQ(windows.size(), 1u);
+    window_ = windows.front();
+    ASSERT_EQ(RunCommand(X("windowactivate --sync " + window_)).status, 0);
+  }
+
+  // A click at the middle of a control, where the template puts it.
+  void Click(UINT control) {
+    for (const DialogItem& item : dialog_->items) {
+      if (item.id == control) {
+        const int x = Scale(item.rect.x, 6, 4) + Scale(item.rect.width, 6, 4) / 2;
+        const int y = Scale(item.rect.y, 13, 8) + std::min(Scale(item.rect.height, 13, 8), 20) / 2;
+        ASSERT_EQ(RunCommand(X("mousemove --window " + window_ + " " + std::to_string(x) + " " +
+                               std::to_string(y) + " click 1"))
+                      .status,
+                  0);
+        return;
+      }
+    }
+    FAIL() << "no control " << control;
+  }
+  void Type(const std::string& text) {
+    ASSERT_EQ(RunCommand(X("type --delay 0 '" + text + "'")).status, 0);
+  }
+  void Keys(const std::string& keys) { ASSERT_EQ(RunCommand(X("key " + keys)).status, 0); }
+
+  // Clicks the OK button of the message box that the dialog shows now, at the bottom right of
+  // the box where the style lays it out.
+  void AnswerTheBox() {
+    std::vector<std::string> boxes;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+          boxes.clear();
+          for (const std::string& found : WindowsNamed(caption_, false)) {
+            if (found != window_) {
+              boxes.push_back(found);
+            }
+          }
+          return !boxes.empty();
+        },
+        kLimit));
+    const CommandResult geometry = RunCommand(X("getwindowgeometry --shell " + boxes.front()));
+    int width = 0;
+    int height = 0;
+    std::istringstream lines(geometry.output);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("WIDTH=", 0) == 0) {
+        width = std::stoi(line.substr(6));
+      } else if (line.rfind("HEIGHT=", 0) == 0) {
+        height = std::stoi(line.substr(7));
+      }
+    }
+    ASSERT_GT(width, 0);
+    ASSERT_EQ(
+        RunCommand(X("mousemove --window " + boxes.front() + " " + std::to_string(width - 51) +
+                     " " + std::to_string(height - 23) + " click 1"))
+            .status,
+        0);
+    ASSERT_TRUE(WaitUntil([&] { return WindowsNamed(caption_, false).size() == 1; }, kLimit));
+  }
+
+  const ScratchFolder folder_;
+  const std::string file_ = folder_.Path("link.atr");
+  const DialogTemplate* dialog_ = nullptr;
+  std::string caption_;
+  std::optional<HostOnDisplay> host_;
+  std::string window_;
+};
+
+TEST_F(RealDisplayTest, TheWindowHasTheTemplatesSizeAndCaptionInTheTitleBar) {
+  Open();
+  const CommandResult geometry = RunCommand(X("getwindowgeometry " + window_));
+  EXPECT_THAT(geometry.output,
+              HasSubstr("Geometry: " + std::to_string(Scale(dialog_->width, 6, 4)) + "x" +
+                        std::to_string(Scale(dialog_->height, 13, 8))));
+  const CommandResult frame =
+      RunCommand("DISPLAY=" + session->Display() + " xprop -id " + window_ + " _NET_FRAME_EXTENTS");
+  EXPECT_THAT(frame.output, HasSubstr("_NET_FRAME_EXTENTS(CARDINAL) =")) << "a title bar";
+  const CommandResult title =
+      RunCommand("DISPLAY=" + session->Display() + " xprop -id " + window_ + " _NET_WM_NAME");
+  EXPECT_EQ(title.output, "_NET_WM_NAME(UTF8_STRING) = \"" + caption_ + "\"\n");
+  Keys("Escape");
+  EXPECT_EQ(host_->Finish(), 0);
+}
+
+TEST_F(RealDisplayTest, TypingTabShiftTabAndEnterSaveWhatWasTyped) {
+  Open();
+  Click(7006);
+  Type("PLC1");
+  Keys("Tab");
+  Type("AB");
+  Keys("shift+Tab");
+  Type("X");  // Shift+Tab selected the box's text
+  Keys("Return");
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_THAT(host_->Events(), Contains(R"({"event":"closed","result":1})"));
+  EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "X"}, {2, "AB"}}));
+}
+
+TEST_F(RealDisplayTest, EscapeCancelsAndTheFileStaysAsItWas) {
+  WriteBytes(file_, AtrFileWithIds(3));
+  Open();
+  Click(7006);
+  Type("Z");
+  Keys("Escape");
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_THAT(host_->Events(), Contains(R"({"event":"closed","result":7013})"));
+  EXPECT_EQ(ReadBytes(file_), AtrFileWithIds(3));
+}
+
+TEST_F(RealDisplayTest, AMessageBoxIsAnsweredByClickingItsButton) {
+  Open();
+  Click(7003);
+  Keys("ctrl+a BackSpace");
+  Click(7014);
+  ASSERT_TRUE(host_->WaitForEvent(R"("text":"Enter a whole number.")"));
+  AnswerTheBox();
+  ASSERT_TRUE(host_->WaitForEvent(R"({"event":"focus","control":7003})"));
+  Type("25");
+  Click(7014);
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_THAT(host_->Events(), Contains(R"({"event":"closed","result":1})"));
+  const Bytes saved = ReadBytes(file_);
+  ASSERT_EQ(saved.size(), DefaultAtrFile().size());
+  EXPECT_EQ(saved[kTimeoutAt], 25);
+}
+
+TEST_F(RealDisplayTest, F1AndTheHelpButtonAskForHelpAndCancelEnds) {
+  Open();
+  Keys("F1");
+  ASSERT_TRUE(host_->WaitForEvent(R"({"event":"help")"));
+  AnswerTheBox();
+  Click(3);
+  ASSERT_TRUE(host_->WaitForEvent(R"({"event":"help")"));
+  AnswerTheBox();
+  Click(7013);
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_THAT(host_->Events(), Contains(R"({"event":"closed","result":7013})"));
+  EXPECT_EQ(ReadBytes(file_), DefaultAtrFile()) << "the default file the launch wrote";
+}
+
+TEST_F(RealDisplayTest, TheWindowManagersCloseCancels) {
+  WriteBytes(file_, AtrFileWithIds(2));
+  Open();
+  Click(7008);
+  Type("Q");
+  ASSERT_EQ(RunCommand("DISPLAY=" + session->Display() + " wmctrl -i -c " + window_).status, 0);
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_THAT(host_->Events(), Contains(R"({"event":"closed","result":7013})"));
+  EXPECT_EQ(ReadBytes(file_), AtrFileWithIds(2));
+}
+
+}  // namespace
