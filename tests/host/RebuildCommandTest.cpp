@@ -37,23 +37,31 @@ TEST(RebuildCommandTest, ReadsLinesOfNumbersAndKeepsWhatAFailedRebuildWrote) {
             "type (style 0x30, help 0)\n");
 }
 
-TEST(RebuildCommandTest, AnOffsetAtTheTopIsOutOfRangeNotNumberTwo) {
-  const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 255 0 255 255 2 1");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output,
-            R"({"line":1,"compiled":[255,0,255,255,2],"bitAccess":1,"result":false,"text":"%I",)"
-            R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
-            "\n");
-}
+struct RefusedBytes {
+  const char* name;
+  const char* arguments;
+  const char* output;
+};
 
-// '%I0002*' would be word access that starts on no byte, which no validation accepts.
-TEST(RebuildCommandTest, WordAccessOfABitTypeOffAByteIsRefused) {
-  const CommandResult run = RunCommand(PlchostPath() + " rebuild --json 255 0 0 0 1 0");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.output,
-            R"({"line":1,"compiled":[255,0,0,0,1],"bitAccess":0,"result":false,"text":"%I",)"
-            R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
-            "\n");
+TEST(RebuildCommandTest, RefusesBytesNoValidationGives) {
+  const RefusedBytes cases[] = {
+      {"an offset at the top is out of range, not number two", "255 0 255 255 2 1",
+       R"({"line":1,"compiled":[255,0,255,255,2],"bitAccess":1,"result":false,"text":"%I",)"
+       R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
+       "\n"},
+      // '%I0002*' would be word access that starts on no byte, which no validation accepts.
+      {"word access of a bit type off a byte", "255 0 0 0 1 0",
+       R"({"line":1,"compiled":[255,0,0,0,1],"bitAccess":0,"result":false,"text":"%I",)"
+       R"("messages":[{"text":"Error T02_3:  Invalid Address","style":48,"help":0}]})"
+       "\n"},
+  };
+  for (const RefusedBytes& test : cases) {
+    SCOPED_TRACE(test.name);
+    const CommandResult run =
+        RunCommand(PlchostPath() + " rebuild --json " + std::string(test.arguments));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, test.output);
+  }
 }
 
 TEST(RebuildCommandTest, SilentShowsNothing) {

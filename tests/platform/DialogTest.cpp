@@ -11,6 +11,7 @@
 #include "gesnpx/platform/window/DataExchange.h"
 #include "gesnpx/platform/window/Dialog.h"
 #include "gesnpx/platform/window/WindowObserver.h"
+#include "support/UserActions.h"
 #include "support/WindowRecorder.h"
 
 namespace {
@@ -100,11 +101,6 @@ class LookupDialog : public FormDialog {
   }
 };
 
-UserAction Act(UserActionKind kind, UINT control = 0, std::string text = {},
-               DialogKey key = DialogKey::Enter) {
-  return {kind, control, std::move(text), 0, key};
-}
-
 class DialogTest : public testing::Test {
  protected:
   void SetUp() override {
@@ -149,12 +145,11 @@ TEST_F(DialogTest, TheExchangeFillsTheBoxesWithoutChangeNotifications) {
 
 TEST_F(DialogTest, ChangesReachTheHandlerAndItsOwnDeletionComesBackNested) {
   FormDialog dialog;
-  Run(dialog, {Act(UserActionKind::Paste, kName, "x"), Act(UserActionKind::Dump)});
+  Run(dialog, {Paste(kName, "x"), Dump()});
   EXPECT_EQ(dialog.changes, std::vector<std::string>{"abx"})
       << "pasted at the caret, which a transfer leaves at the end";
   dialog.changes.clear();
-  Run(dialog, {Act(UserActionKind::Clear, kName), Act(UserActionKind::Type, kName, "xabcde"),
-               Act(UserActionKind::Dump)});
+  Run(dialog, {ClearBox(kName), Type(kName, "xabcde"), Dump()});
   EXPECT_EQ(dialog.changes, (std::vector<std::string>{"", "x", "", "a", "ab", "abc", "abcd"}))
       << "the x removed inside its own change; the key after the fourth refused";
   EXPECT_EQ(Text(kName), "abcd");
@@ -162,9 +157,7 @@ TEST_F(DialogTest, ChangesReachTheHandlerAndItsOwnDeletionComesBackNested) {
 
 TEST_F(DialogTest, TheFirstFailingStepStopsTheExchange) {
   FormDialog dialog;
-  const INT_PTR result =
-      Run(dialog, {Act(UserActionKind::Clear, kCount), Act(UserActionKind::Type, kCount, "12"),
-                   Act(UserActionKind::Click, kApply), Act(UserActionKind::Dump)});
+  const INT_PTR result = Run(dialog, {ClearBox(kCount), Type(kCount, "12"), Click(kApply), Dump()});
   EXPECT_EQ(result, IDCANCEL);
   ASSERT_EQ(messages.Messages().size(), 1u);
   EXPECT_EQ(messages.Messages()[0], (ShownMessage{"Enter a whole number from 1 to 9.", 0x30, 0}));
@@ -174,17 +167,15 @@ TEST_F(DialogTest, TheFirstFailingStepStopsTheExchange) {
 
 TEST_F(DialogTest, EnterPressesTheFocusedButtonOrElseTheDefaultOne) {
   FormDialog dialog;
-  EXPECT_EQ(Run(dialog, {Act(UserActionKind::Key, 0, {}, DialogKey::Enter)}), 42);
-  EXPECT_EQ(Run(dialog, {Act(UserActionKind::Click, kOther),
-                         Act(UserActionKind::Key, 0, {}, DialogKey::Enter)}),
-            IDCANCEL)
+  EXPECT_EQ(Run(dialog, {Press(DialogKey::Enter)}), 42);
+  EXPECT_EQ(Run(dialog, {Click(kOther), Press(DialogKey::Enter)}), IDCANCEL)
       << "Other has no handler; the script then ran out";
-  EXPECT_EQ(Run(dialog, {Act(UserActionKind::Key, 0, {}, DialogKey::Escape)}), IDCANCEL);
+  EXPECT_EQ(Run(dialog, {Press(DialogKey::Escape)}), IDCANCEL);
 }
 
 TEST_F(DialogTest, GetDlgItemGivesOneObjectPerControlOfTheOpenDialog) {
   LookupDialog dialog;
-  EXPECT_EQ(Run(dialog, {Act(UserActionKind::Click, kApply)}), 42);
+  EXPECT_EQ(Run(dialog, {Click(kApply)}), 42);
   EXPECT_TRUE(dialog.sameObjectTwice);
   EXPECT_EQ(dialog.unknown, nullptr) << "no such control";
   EXPECT_EQ(dialog.count, 7) << "the text it wrote was transferred";

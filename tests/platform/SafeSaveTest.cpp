@@ -164,22 +164,24 @@ INSTANTIATE_TEST_SUITE_P(Paths, SafeSaveRefusalTest,
                            return std::string(paramInfo.param.name);
                          });
 
-TEST(SafeSaveTest, NeverReplacesAFileThisProcessMayNotWrite) {
+// An unprivileged user's save of target.atr, which holds the old bytes.
+class SafeSaveAsUserTest : public testing::Test {
+ protected:
+  SafeSaveAsUserTest() { WriteBytes(path, kOld); }
+
   UnprivilegedScope user;
   ScratchFolder folder;
   const std::string path = folder.Path("target.atr");
-  WriteBytes(path, kOld);
+};
+
+TEST_F(SafeSaveAsUserTest, NeverReplacesAFileThisProcessMayNotWrite) {
   fs::permissions(path, fs::perms(0444));
   EXPECT_FALSE(Save(path, kNew));
   EXPECT_EQ(ReadBytes(path), kOld);
   EXPECT_EQ(folder.Names(), Names{"target.atr"});
 }
 
-TEST(SafeSaveTest, WritesInPlaceWhereTheFolderAllowsNoNewFile) {
-  UnprivilegedScope user;
-  ScratchFolder folder;
-  const std::string path = folder.Path("target.atr");
-  WriteBytes(path, kOld);
+TEST_F(SafeSaveAsUserTest, WritesInPlaceWhereTheFolderAllowsNoNewFile) {
   const ino_t before = Inode(path);
   fs::permissions(folder.Root(), fs::perms(0555));
   EXPECT_TRUE(Save(path, kNew));
@@ -189,11 +191,7 @@ TEST(SafeSaveTest, WritesInPlaceWhereTheFolderAllowsNoNewFile) {
   EXPECT_EQ(folder.Names(), Names{"target.atr"});
 }
 
-TEST(SafeSaveTest, AnErrorWritingInPlaceIsAFalseResult) {
-  UnprivilegedScope user;
-  ScratchFolder folder;
-  const std::string path = folder.Path("target.atr");
-  WriteBytes(path, kOld);
+TEST_F(SafeSaveAsUserTest, AnErrorWritingInPlaceIsAFalseResult) {
   fs::permissions(folder.Root(), fs::perms(0555));
   FaultyFileSystem system(FileStep::kWrite, 1);
   {
@@ -255,11 +253,7 @@ TEST(SafeSaveTest, AFolderThatCannotBeSyncedDoesNotFailTheSave) {
   EXPECT_EQ(ReadBytes(path), kNew);
 }
 
-TEST(SafeSaveTest, SavesInAFolderThatMayNotBeListed) {
-  UnprivilegedScope user;
-  ScratchFolder folder;
-  const std::string path = folder.Path("target.atr");
-  WriteBytes(path, kOld);
+TEST_F(SafeSaveAsUserTest, SavesInAFolderThatMayNotBeListed) {
   fs::permissions(folder.Root(), fs::perms(0333));
   EXPECT_TRUE(Save(path, kNew));
   EXPECT_EQ(ReadBytes(path), kNew);

@@ -6,34 +6,11 @@
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 #include "qt/EventLog.h"
 #include "qt/TestDialog.h"
+#include "support/UserActions.h"
 
 namespace {
 
 using namespace test_dialog;
-
-UserAction Act(UserActionKind kind, UINT control = 0, std::string text = {}, int position = 0,
-               DialogKey key = DialogKey::Enter) {
-  return {kind, control, std::move(text), position, key};
-}
-UserAction Type(UINT control, std::string text) {
-  return Act(UserActionKind::Type, control, std::move(text));
-}
-UserAction Paste(UINT control, std::string text) {
-  return Act(UserActionKind::Paste, control, std::move(text));
-}
-UserAction Clear(UINT control) {
-  return Act(UserActionKind::Clear, control);
-}
-UserAction Select(UINT control, int position) {
-  return Act(UserActionKind::Select, control, {}, position);
-}
-UserAction Click(UINT control) {
-  return Act(UserActionKind::Click, control);
-}
-UserAction Key(DialogKey key) {
-  return Act(UserActionKind::Key, 0, {}, 0, key);
-}
-const UserAction kClose = Act(UserActionKind::Close);
 
 // Every character from 0x01 to 0xFF in order.
 std::string EveryCharacter() {
@@ -43,7 +20,6 @@ std::string EveryCharacter() {
   }
   return all;
 }
-const UserAction kDump = Act(UserActionKind::Dump);
 
 struct Script {
   const char* name;
@@ -52,31 +28,33 @@ struct Script {
 
 const Script kScripts[] = {
     {"TypingBeyondTheLimitThenEnter",
-     {Type(kLimited, "abcdefghijk"), kDump, Type(kFree, "more"), Key(DialogKey::Enter)}},
-    {"PasteCutToFit", {Type(kLimited, "abc"), Paste(kLimited, "defghijk"), kDump, Click(kOk)}},
+     {Type(kLimited, "abcdefghijk"), Dump(), Type(kFree, "more"), Press(DialogKey::Enter)}},
+    {"PasteCutToFit", {Type(kLimited, "abc"), Paste(kLimited, "defghijk"), Dump(), Click(kOk)}},
     {"ADigitFirstIsClearedInside",
-     {Paste(kLimited, "1ABC"), kDump, Type(kLimited, "9x"), kDump, Clear(kLimited),
-      Paste(kLimited, "1234567A"), kDump, Clear(kLimited), Paste(kLimited, "12345678"), kDump,
-      Key(DialogKey::Escape)}},
+     {Paste(kLimited, "1ABC"), Dump(), Type(kLimited, "9x"), Dump(), ClearBox(kLimited),
+      Paste(kLimited, "1234567A"), Dump(), ClearBox(kLimited), Paste(kLimited, "12345678"), Dump(),
+      Press(DialogKey::Escape)}},
     {"AFailedTransferSelectsTheBox",
-     {Clear(kNumber), Click(kOk), kDump, Type(kNumber, "7"), kDump, Key(DialogKey::Enter)}},
-    {"OutOfRange", {Clear(kNumber), Type(kNumber, "500"), Key(DialogKey::Enter), kDump, kClose}},
+     {ClearBox(kNumber), Click(kOk), Dump(), Type(kNumber, "7"), Dump(), Press(DialogKey::Enter)}},
+    {"OutOfRange",
+     {ClearBox(kNumber), Type(kNumber, "500"), Press(DialogKey::Enter), Dump(), CloseWindow()}},
     {"ListPicks",
-     {Select(kList, 2), kDump, Select(kList, 9), Select(kList, 0), kDump, Key(DialogKey::Tab),
-      kDump, Key(DialogKey::Enter)}},
+     {Pick(kList, 2), Dump(), Pick(kList, 9), Pick(kList, 0), Dump(), Press(DialogKey::Tab), Dump(),
+      Press(DialogKey::Enter)}},
     {"Buttons",
-     {Click(kOther), Click(kOff), kDump, Key(DialogKey::F1), Key(DialogKey::Enter), kDump,
+     {Click(kOther), Click(kOff), Dump(), Press(DialogKey::F1), Press(DialogKey::Enter), Dump(),
       Click(kCancel)}},
-    {"EnterOnAnotherButton", {Click(kOther), Key(DialogKey::Enter), kDump, kClose}},
+    {"EnterOnAnotherButton", {Click(kOther), Press(DialogKey::Enter), Dump(), CloseWindow()}},
     {"ActionsThatReachNothing",
-     {Type(kList, "x"), Click(kLimited), Type(kHidden, "x"), Select(kFree, 0), Click(kOff),
-      Clear(kOk), kDump}},
+     {Type(kList, "x"), Click(kLimited), Type(kHidden, "x"), Pick(kFree, 0), Click(kOff),
+      ClearBox(kOk), Dump()}},
     {"TabRound",
-     {Key(DialogKey::Tab), Key(DialogKey::Tab), Key(DialogKey::Tab), Key(DialogKey::Tab),
-      Key(DialogKey::Tab), kDump, Key(DialogKey::Tab), Key(DialogKey::Tab), Key(DialogKey::Tab),
-      kDump, Key(DialogKey::Escape)}},
-    {"LatinOneText", {Type(kFree, "caf\xe9 \xb5"), Paste(kLimited, "\xc4pfel"), kDump, kClose}},
-    {"EveryCharacterTyped", {Type(kFree, EveryCharacter()), kDump, Key(DialogKey::Enter)}},
+     {Press(DialogKey::Tab), Press(DialogKey::Tab), Press(DialogKey::Tab), Press(DialogKey::Tab),
+      Press(DialogKey::Tab), Dump(), Press(DialogKey::Tab), Press(DialogKey::Tab),
+      Press(DialogKey::Tab), Dump(), Press(DialogKey::Escape)}},
+    {"LatinOneText",
+     {Type(kFree, "caf\xe9 \xb5"), Paste(kLimited, "\xc4pfel"), Dump(), CloseWindow()}},
+    {"EveryCharacterTyped", {Type(kFree, EveryCharacter()), Dump(), Press(DialogKey::Enter)}},
 };
 
 void PrintTo(const Script& script, std::ostream* out) {
@@ -125,7 +103,7 @@ TEST_P(SameEventsTest, BothBackendsGiveTheSameEventsAndValues) {
 
 TEST(TypedCharactersTest, ControlCharactersAreNotTypedOnEitherBackend) {
   const Registration registration;
-  const std::vector<UserAction> script{Type(kFree, EveryCharacter()), Key(DialogKey::Enter)};
+  const std::vector<UserAction> script{Type(kFree, EveryCharacter()), Press(DialogKey::Enter)};
   std::string printable;
   for (int code = 0x20; code <= 0x7E; ++code) {
     printable += static_cast<char>(code);

@@ -6,13 +6,14 @@
 #include "gesnpx/host.h"
 #include "support/LoadedDriver.h"
 #include "support/ScratchFolder.h"
+#include "support/UserActions.h"
 #include "support/WindowRecorder.h"
 
 namespace {
 
 // The settings dialog ends with the number of its Cancel button.
 constexpr long kCancelled = 7013;
-const std::vector<UserAction> kCancel{{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}};
+const std::vector<UserAction> kCancel{Press(DialogKey::Escape)};
 
 // Everything a host installs, installed on the calling thread before any module is loaded; the
 // module is loaded afterwards and its settings dialog opened and cancelled.
