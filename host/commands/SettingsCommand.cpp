@@ -1,5 +1,6 @@
 // plchost settings: the settings dialog on an attributes file, played from a script of user
 // actions and watched as a stream of events.
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "JsonText.h"
 #include "ModuleSession.h"
 #include "Utf8.h"
 #include "commands/Commands.h"
@@ -18,6 +20,8 @@
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "settings/ActionParser.h"
 #include "settings/EventPrinter.h"
+#include "settings/FieldSettings.h"
+#include "settings/LinkJson.h"
 #include "settings/QtLaunch.h"
 
 namespace {
@@ -28,42 +32,134 @@ struct SettingsArguments {
   bool json = false;
   std::string backend = "headless";
   std::vector<std::string> actions;
-  std::vector<DialogScreenshot> screenshots;  // where they stand among the actions
+  std::vector<std::string> settings;
+  std::vector<std::string> documents;
+  std::vector<std::string> screenshotPaths;
 };
 
-// Each --screenshot after the --do actions that come before it on the command line.
-std::vector<DialogScreenshot> ScreenshotsInOrder(const CLI::App& parser, const CLI::Option* action,
-                                                 const std::vector<std::string>& paths) {
+// The script in the order of the command line: each --do, the actions of each --set and of
+// each --from, then, when values were given, "Ok"; and where each --screenshot stands.
+struct Script {
+  std::vector<UserAction> actions;
   std::vector<DialogScreenshot> screenshots;
-  std::size_t actions = 0;
-  for (const CLI::Option* option : parser.parse_order()) {
-    if (option == action) {
-      ++actions;
-    } else if (option->get_name() == "--screenshot") {
-      screenshots.push_back({actions, paths[screenshots.size()]});
-    }
-  }
-  return screenshots;
+  std::vector<FieldValue> values;
+  std::vector<std::size_t> valueOf;  // for each action, its value's position, or kNoValue
+  std::size_t afterOk = 0;           // the step after "Ok", when values were given
+
+  static constexpr std::size_t kNoValue = static_cast<std::size_t>(-1);
+};
+
+const DialogItem* OkButton(const DialogTemplate& dialog) {
+  const auto found = std::ranges::find_if(dialog.items, [](const DialogItem& item) {
+    return item.IsPushButton() && item.text == "Ok";
+  });
+  return found == dialog.items.end() ? nullptr : &*found;
 }
 
-// The script, or nothing after one line on standard error for the first bad action.
-std::optional<std::vector<UserAction>> ParseScript(const std::vector<std::string>& actions) {
+bool AddValue(Script& script, FieldValue value) {
+  std::vector<UserAction> actions;
+  const auto added = AppendFieldActions(value, actions);
+  if (const auto* error = std::get_if<FieldError>(&added)) {
+    std::cerr << "plchost: " << error->reason << '\n';
+    return false;
+  }
+  script.values.push_back(std::move(value));
+  script.actions.insert(script.actions.end(), actions.begin(), actions.end());
+  script.valueOf.resize(script.actions.size(), script.values.size() - 1);
+  return true;
+}
+
+bool AddValues(Script& script, std::variant<std::vector<FieldValue>, FieldError> read) {
+  if (const auto* error = std::get_if<FieldError>(&read)) {
+    std::cerr << "plchost: " << error->reason << '\n';
+    return false;
+  }
+  for (FieldValue& value : std::get<std::vector<FieldValue>>(read)) {
+    if (!AddValue(script, std::move(value))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The script, or nothing after one line on standard error for the first bad option.
+std::optional<Script> BuildScript(const CLI::App& parser, const SettingsArguments& arguments) {
   const DialogTemplate* dialog = AfxFindResource<DialogTemplate>(gesnpx::kSettingsTemplateId);
-  if (!dialog) {
+  const DialogItem* ok = dialog ? OkButton(*dialog) : nullptr;
+  if (!ok) {
     std::cerr << "plchost: the module has no settings dialog " << gesnpx::kSettingsTemplateId
-              << '\n';
+              << " with an \"Ok\" button\n";
     return std::nullopt;
   }
-  std::vector<UserAction> script;
-  for (const std::string& text : actions) {
-    auto parsed = ParseUserAction(text, *dialog);
-    if (const auto* error = std::get_if<ActionError>(&parsed)) {
-      std::cerr << "plchost: --do '" << PrintableUtf8(text) << "': " << error->reason << '\n';
-      return std::nullopt;
+  Script script;
+  std::size_t actions = 0;
+  std::size_t settings = 0;
+  std::size_t documents = 0;
+  for (const CLI::Option* option : parser.parse_order()) {
+    const std::string name = option->get_name();
+    if (name == "--do") {
+      const std::string& text = arguments.actions[actions++];
+      auto parsed = ParseUserAction(text, *dialog);
+      if (const auto* error = std::get_if<ActionError>(&parsed)) {
+        std::cerr << "plchost: --do '" << PrintableUtf8(text) << "': " << error->reason << '\n';
+        return std::nullopt;
+      }
+      script.actions.push_back(std::get<UserAction>(std::move(parsed)));
+      script.valueOf.push_back(Script::kNoValue);
+    } else if (name == "--set") {
+      auto parsed = ParseFieldSetting(arguments.settings[settings++]);
+      if (const auto* error = std::get_if<FieldError>(&parsed)) {
+        std::cerr << "plchost: " << error->reason << '\n';
+        return std::nullopt;
+      }
+      if (!AddValue(script, std::get<FieldValue>(std::move(parsed)))) {
+        return std::nullopt;
+      }
+    } else if (name == "--from") {
+      if (!AddValues(script, ReadLinkJson(arguments.documents[documents++]))) {
+        return std::nullopt;
+      }
+    } else if (name == "--screenshot") {
+      script.screenshots.push_back(
+          {script.actions.size(), arguments.screenshotPaths[script.screenshots.size()]});
     }
-    script.push_back(std::get<UserAction>(std::move(parsed)));
+  }
+  if (!script.values.empty()) {
+    script.actions.push_back({UserActionKind::Click, ok->id, {}, 0, DialogKey::Enter});
+    script.afterOk = script.actions.size();
+    script.actions.push_back({UserActionKind::Stop, 0, {}, 0, DialogKey::Enter});
+    script.valueOf.resize(script.actions.size(), Script::kNoValue);
   }
   return script;
+}
+
+// With values given: 0 once "Ok" has saved them, 1 after one line on standard error when the
+// dialog refused one, 2 for a list's text that the list does not show.
+int ValuesOutcome(const Script& script, const EventPrinter& printer) {
+  const auto& stopped = printer.Stopped();
+  if (stopped && stopped->action == script.afterOk) {
+    const auto focus =
+        std::ranges::find(stopped->state.controls, stopped->state.focus, &ControlState::id);
+    const gesnpx::SettingsField* field = gesnpx::FindSettingsFieldByControl(stopped->state.focus);
+    if (field && focus != stopped->state.controls.end()) {
+      std::cerr << "plchost: \"Ok\" refused " << field->name << " '" << JsonText(focus->text)
+                << "'; nothing saved\n";
+    } else {
+      std::cerr << "plchost: \"Ok\" did not close the dialog; nothing saved\n";
+    }
+    return kExitFalse;
+  }
+  if (stopped) {
+    const FieldValue& value = script.values[script.valueOf[stopped->action]];
+    const UserAction& action = script.actions[stopped->action];
+    std::cerr << "plchost: " << RefusedValue(value, action, stopped->state) << '\n';
+    return action.kind == UserActionKind::SelectText ? kExitUsage : kExitFalse;
+  }
+  if (printer.Closed() != 1) {
+    std::cerr << "plchost: the dialog closed before \"Ok\"; nothing saved\n";
+    return kExitFalse;
+  }
+  return kExitTrue;
 }
 
 // A picture replaces only a regular file: anything else at a path (a FIFO, a device, a
@@ -80,38 +176,41 @@ bool ScreenshotPathsUsable(const std::vector<DialogScreenshot>& screenshots) {
   return true;
 }
 
-int RunSettings(const HostOptions& options, const SettingsArguments& arguments) {
+int RunSettings(const HostOptions& options, const CLI::App& parser,
+                const SettingsArguments& arguments) {
   std::optional<LoadedModule> module = OpenModule(options.modulePath);
   if (!module) {
     return kExitUsage;
   }
-  std::optional<std::vector<UserAction>> script = ParseScript(arguments.actions);
+  std::optional<Script> script = BuildScript(parser, arguments);
   if (!script) {
     return kExitUsage;
   }
+  const bool values = !script->values.empty();
   const auto launch = RequireFunction<LaunchFunction>(
       *module, arguments.tolv ? "LaunchObjectTolvText" : "LaunchObject");
 
   EventPrinter printer(arguments.json);
   bool result = false;
   if (arguments.backend == "qt") {
-    if (!ScreenshotPathsUsable(arguments.screenshots)) {
+    if (!ScreenshotPathsUsable(script->screenshots)) {
       return kExitUsage;
     }
-    const auto run = LaunchOnQt(arguments.file, std::move(*script), arguments.screenshots, printer,
+    const auto run = LaunchOnQt(arguments.file, script->actions, script->screenshots, printer,
                                 [&] { return launch(CString(arguments.file.c_str())); });
     if (!run) {
       return kExitUsage;
     }
     printer.Launched(run->launched);
     printer.FileAfter(arguments.file);
-    return run->complete ? kExitTrue : kExitFalse;
+    const int saved = values ? ValuesOutcome(*script, printer) : kExitTrue;
+    return run->complete ? saved : std::max(saved, kExitFalse);
   }
-  if (!arguments.screenshots.empty()) {
+  if (!script->screenshots.empty()) {
     std::cerr << "plchost: --screenshot needs --backend qt\n";
     return kExitUsage;
   }
-  HeadlessBackend backend(std::move(*script));
+  HeadlessBackend backend(script->actions);
   {
     const ScopedWindowBackend installedBackend(backend);
     const ScopedMessagePresenter messages(printer);
@@ -121,7 +220,7 @@ int RunSettings(const HostOptions& options, const SettingsArguments& arguments) 
   }
   printer.Launched(result);
   printer.FileAfter(arguments.file);
-  return kExitTrue;
+  return values ? ValuesOutcome(*script, printer) : kExitTrue;
 }
 
 }  // namespace
@@ -133,19 +232,22 @@ Command AddSettingsCommand(CLI::App& app) {
   parser->add_option("FILE", arguments->file, "The attributes file (may be empty)")->required();
   parser->add_flag("--tolv", arguments->tolv, "Call LaunchObjectTolvText");
   parser->add_flag("--json", arguments->json, "Print one JSON object per event");
-  CLI::Option* action =
-      parser->add_option("--do", arguments->actions,
-                         "A user action: type:ID:TEXT, paste:ID:TEXT, clear:ID, select:ID:POS, "
-                         "click:ID, key:Enter|Escape|F1|Tab, close, dump");
+  parser->add_option("--do", arguments->actions,
+                     "A user action: type:ID:TEXT, paste:ID:TEXT, clear:ID, select:ID:POS, "
+                     "click:ID, key:Enter|Escape|F1|Tab, close, dump");
   parser->add_option("--backend", arguments->backend, "Where the dialog runs: headless or qt")
       ->check(CLI::IsMember({"headless", "qt"}))
       ->capture_default_str();
-  auto paths = std::make_shared<std::vector<std::string>>();
-  parser->add_option("--screenshot", *paths,
+  parser->add_option("--set", arguments->settings,
+                     "NAME=VALUE: give a field its value as the user would (a list's entry by "
+                     "its text), then press Ok");
+  parser->add_option("--from", arguments->documents,
+                     "A file that atr show --json printed: give its fields their values as "
+                     "--set does");
+  parser->add_option("--screenshot", arguments->screenshotPaths,
                      "With --backend qt: save the dialog as a PNG picture once the actions "
                      "before it have been played");
-  return {parser, [arguments, parser, action, paths](const HostOptions& options) {
-            arguments->screenshots = ScreenshotsInOrder(*parser, action, *paths);
-            return RunSettings(options, *arguments);
+  return {parser, [arguments, parser](const HostOptions& options) {
+            return RunSettings(options, *parser, *arguments);
           }};
 }

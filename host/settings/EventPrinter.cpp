@@ -18,6 +18,7 @@
 #include "JsonText.h"
 #include "MessageOutput.h"
 #include "Sha256.h"
+#include "gesnpx/settings_fields.h"
 
 namespace {
 
@@ -30,8 +31,53 @@ bool HasText(ControlKind kind) {
   return kind == ControlKind::Edit || kind == ControlKind::Static;
 }
 
+// The name of the field a control shows, or null.
+void WriteField(JsonWriter& json, UINT control) {
+  json.Key("field");
+  const gesnpx::SettingsField* field = gesnpx::FindSettingsFieldByControl(control);
+  field ? json.String(field->name) : json.Null();
+}
+
+// "  timeout (Timeout Time …)" after a control's number, or nothing for a control of no field.
+std::string FieldWords(UINT control) {
+  const gesnpx::SettingsField* field = gesnpx::FindSettingsFieldByControl(control);
+  return field ? "  " + std::string(field->name) + " '" + JsonText(field->label) + "'" : "";
+}
+
+// What a field shows: a box's text, a list's selected entry (null for none).
+void WriteShownValue(JsonWriter& json, const ControlState& control) {
+  json.Key("value");
+  if (control.kind != ControlKind::ComboBox) {
+    json.Latin1(control.text);
+  } else if (control.selection >= 0 &&
+             static_cast<std::size_t>(control.selection) < control.items.size()) {
+    json.Latin1(control.items[static_cast<std::size_t>(control.selection)]);
+  } else {
+    json.Null();
+  }
+}
+
+void WriteFields(JsonWriter& json, const DialogState& state) {
+  json.Key("fields");
+  json.BeginObject();
+  for (const ControlState& control : state.controls) {
+    if (const gesnpx::SettingsField* field = gesnpx::FindSettingsFieldByControl(control.id)) {
+      json.Key(field->name);
+      json.BeginObject();
+      json.Key("control");
+      json.Number(control.id);
+      json.Key("label");
+      json.String(field->label);
+      WriteShownValue(json, control);
+      json.EndObject();
+    }
+  }
+  json.EndObject();
+}
+
 void WriteControl(JsonWriter& json, const ControlState& control) {
   json.BeginObject();
+  WriteField(json, control.id);
   if (HasText(control.kind)) {
     json.Key("text");
     json.Latin1(control.text);
@@ -66,6 +112,7 @@ std::string ControlLine(const ControlState& control) {
     }
   }
   line << (control.enabled ? "" : "  disabled") << (control.visible ? "" : "  hidden");
+  line << FieldWords(control.id);
   return line.str();
 }
 
@@ -167,7 +214,9 @@ void EventPrinter::Open(std::string_view file, UINT command, DWORD_PTR data) {
 }
 
 void EventPrinter::StateReported(const DialogState& state) {
-  std::string readable = "state    focus " + (state.focus ? std::to_string(state.focus) : "none");
+  std::string readable =
+      "state    focus " +
+      (state.focus ? std::to_string(state.focus) + FieldWords(state.focus) : "none");
   for (const ControlState& control : state.controls) {
     readable.append("\n").append(ControlLine(control));
   }
@@ -176,6 +225,8 @@ void EventPrinter::StateReported(const DialogState& state) {
       [&](JsonWriter& json) {
         json.Key("focus");
         state.focus ? json.Number(state.focus) : json.Null();
+        WriteField(json, state.focus);
+        WriteFields(json, state);
         json.Key("controls");
         json.BeginObject();
         for (const ControlState& control : state.controls) {
@@ -193,11 +244,17 @@ void EventPrinter::FocusMoved(UINT control) {
       [&](JsonWriter& json) {
         json.Key("control");
         json.Number(control);
+        WriteField(json, control);
       },
-      "focus    " + std::to_string(control));
+      "focus    " + std::to_string(control) + FieldWords(control));
+}
+
+void EventPrinter::ScriptStopped(std::size_t action, const DialogState& state) {
+  stopped_ = Stop{action, state};
 }
 
 void EventPrinter::DialogClosed(long result) {
+  closed_ = result;
   Print(
       "closed",
       [&](JsonWriter& json) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 #include "JsonWriter.h"
@@ -21,10 +23,19 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   void StateReported(const DialogState& state) override;
   void FocusMoved(UINT control) override;
   void DialogClosed(long result) override;
+  void ScriptStopped(std::size_t action, const DialogState& state) override;
 
   void Launched(bool result);
   // The file at path as it stands now; nothing there counts as no file.
   void FileAfter(const std::string& path);
+
+  // How the last dialog ended, and where its script stopped, if it did; kept, not printed.
+  struct Stop {
+    std::size_t action;
+    DialogState state;
+  };
+  std::optional<long> Closed() const { return closed_; }
+  const std::optional<Stop>& Stopped() const { return stopped_; }
 
  private:
   // Prints the event: its JSON object, which write gives the members of after "event", or
@@ -35,4 +46,6 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   bool json_;
   StandardOutput out_;
   JsonWriter writer_;
+  std::optional<long> closed_;
+  std::optional<Stop> stopped_;
 };

@@ -154,6 +154,11 @@ void HeadlessBackend::Perform(HWND window, const UserAction& action) {
         }
       }
       break;
+    case UserActionKind::SelectText:
+      if (HeadlessControl* list = Reachable(window, action.control, ControlKind::ComboBox)) {
+        list->Entries().Select(FindListEntry(list->Entries(), action.text));
+      }
+      break;
     case UserActionKind::Click:
       if (Reachable(window, action.control, ControlKind::Button)) {
         open.events.ButtonClicked(action.control);
@@ -166,6 +171,8 @@ void HeadlessBackend::Perform(HWND window, const UserAction& action) {
       open.events.CloseRequested();
       break;
     case UserActionKind::Dump:
+    case UserActionKind::Expect:
+    case UserActionKind::Stop:
       break;
   }
 }

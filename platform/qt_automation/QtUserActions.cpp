@@ -118,6 +118,12 @@ void QtScriptedBackend::Perform(HWND window, const UserAction& action) {
         Pick(*list, List(window, action.control)->Count(), action.position);
       }
       break;
+    case UserActionKind::SelectText:
+      if (QWidget* list = Reachable(*this, window, action.control, ControlKind::ComboBox)) {
+        const ListView& entries = *List(window, action.control);
+        Pick(*list, entries.Count(), FindListEntry(entries, action.text));
+      }
+      break;
     case UserActionKind::Click:
       if (QWidget* button = Reachable(*this, window, action.control, ControlKind::Button)) {
         QTest::mouseClick(button, Qt::LeftButton);
@@ -133,6 +139,8 @@ void QtScriptedBackend::Perform(HWND window, const UserAction& action) {
       }
       break;
     case UserActionKind::Dump:
+    case UserActionKind::Expect:
+    case UserActionKind::Stop:
       break;
   }
 }

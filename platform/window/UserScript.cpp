@@ -1,19 +1,71 @@
 #include "gesnpx/platform/window/UserScript.h"
 
+#include <algorithm>
+
+#include "base/HostCode.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 
+namespace {
+
+char Lower(char character) {
+  return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
+                                              : character;
+}
+
+// Whether the script goes on at this step.
+bool GoesOn(WindowBackend& backend, HWND window, const UserAction& action) {
+  switch (action.kind) {
+    case UserActionKind::SelectText: {
+      const ListView* list = backend.List(window, action.control);
+      return list && FindListEntry(*list, action.text) >= 0;
+    }
+    case UserActionKind::Expect: {
+      const ControlView* view = backend.Control(window, action.control);
+      return view && view->Text() == action.text;
+    }
+    case UserActionKind::Stop:
+      return false;
+    default:
+      return true;
+  }
+}
+
+void ReportStop(WindowBackend& backend, HWND window, std::size_t action) {
+  if (WindowObserver* observer = CurrentWindowObserver()) {
+    DialogState state = ReadDialogState(backend, window);
+    CallHostCode([&] { observer->ScriptStopped(action, state); });
+  }
+}
+
+}  // namespace
+
 UserActionPerformer::~UserActionPerformer() = default;
+
+int FindListEntry(const ListView& list, std::string_view text) {
+  for (int index = 0; index < list.Count(); ++index) {
+    const std::string entry = list.EntryText(index);
+    if (std::ranges::equal(entry, text, {}, Lower, Lower)) {
+      return index;
+    }
+  }
+  return -1;
+}
 
 void PlayUserScript(WindowBackend& backend, HWND window, std::span<const UserAction> script,
                     UserActionPerformer& performer) {
   ReportDialogState(backend, window);
-  for (const UserAction& action : script) {
+  for (std::size_t index = 0; index < script.size(); ++index) {
+    const UserAction& action = script[index];
     if (!performer.IsOpen(window)) {
       return;
     }
+    if (!GoesOn(backend, window, action)) {
+      ReportStop(backend, window, index);
+      break;
+    }
     if (action.kind == UserActionKind::Dump) {
       ReportDialogState(backend, window);
-    } else {
+    } else if (action.kind != UserActionKind::Expect) {
       performer.Perform(window, action);
     }
   }

@@ -10,6 +10,8 @@ constinit WindowObserver* installed = nullptr;
 
 WindowObserver::~WindowObserver() = default;
 
+void WindowObserver::ScriptStopped(std::size_t /*action*/, const DialogState& /*state*/) {}
+
 WindowObserver* SetWindowObserver(WindowObserver* observer) noexcept {
   WindowObserver* previous = installed;
   installed = observer;

@@ -59,23 +59,25 @@ TEST(SettingsCommandTest, PrintsEveryEventInTheOrderItHappens) {
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::vector<Json> events = Events(run.output);
   ASSERT_EQ(events.size(), 8u) << run.output;
-  EXPECT_EQ(events[0], (Json{{"event", "focus"}, {"control", 7000}}));
+  EXPECT_EQ(events[0], (Json{{"event", "focus"}, {"control", 7000}, {"field", "baud"}}));
   EXPECT_EQ(events[1]["event"], "state");
   EXPECT_EQ(events[1]["focus"], 7000);
   EXPECT_EQ(events[1]["controls"]["7003"],
-            (Json{{"text", "30"}, {"enabled", true}, {"visible", true}}));
-  EXPECT_EQ(events[1]["controls"]["7002"], (Json{{"items", {"None", "Odd", "Even"}},
+            (Json{{"field", "timeout"}, {"text", "30"}, {"enabled", true}, {"visible", true}}));
+  EXPECT_EQ(events[1]["controls"]["7002"], (Json{{"field", "parity"},
+                                                 {"items", {"None", "Odd", "Even"}},
                                                  {"selection", 0},
                                                  {"enabled", true},
                                                  {"visible", true}}));
-  EXPECT_EQ(events[1]["controls"]["7014"], (Json{{"enabled", true}, {"visible", true}}));
+  EXPECT_EQ(events[1]["controls"]["7014"],
+            (Json{{"field", nullptr}, {"enabled", true}, {"visible", true}}));
   EXPECT_FALSE(events[1]["controls"].contains("65535")) << "items never addressed";
   EXPECT_EQ(events[1]["controls"].size(), 27u);
   EXPECT_EQ(events[2], (Json{{"event", "message"},
                              {"text", "First character must be an alphabet"},
                              {"style", 64},
                              {"help", 0}}));
-  EXPECT_EQ(events[3], (Json{{"event", "focus"}, {"control", 7005}}));
+  EXPECT_EQ(events[3], (Json{{"event", "focus"}, {"control", 7005}, {"field", "default-id"}}));
   EXPECT_EQ(events[4]["event"], "help");
   EXPECT_EQ(events[4]["command"], 1);
   EXPECT_EQ(events[4]["context"], 0x30000);
@@ -115,10 +117,12 @@ TEST(SettingsCommandTest, TheEmptyPathAndReadableLines) {
   ASSERT_EQ(run.status, 0) << run.errors;
   const std::string save =
       "message  Error M03_7:  Unable to save PLC attributes file (*.atr). (style 0x30, help 0)\n";
-  EXPECT_TRUE(run.output.starts_with(save + "focus    7000\nstate    focus 7000\n  7000  list  "
-                                            "selection 5  items '300' '600'"))
+  EXPECT_TRUE(run.output.starts_with(save +
+                                     "focus    7000  baud 'Baud Rate'\nstate    focus 7000  baud "
+                                     "'Baud Rate'\n  7000  list  selection 5  items '300' '600'"))
       << run.output;
-  EXPECT_NE(run.output.find("\n  7005  edit  ''\n"), std::string::npos);
+  EXPECT_NE(run.output.find("\n  7005  edit  ''  default-id 'Default SNP-X ID string'\n"),
+            std::string::npos);
   EXPECT_TRUE(run.output.ends_with(save + save + "closed   7013\nlaunch   true\nfile     none\n"))
       << run.output;
 }

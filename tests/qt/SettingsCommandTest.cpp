@@ -131,6 +131,47 @@ INSTANTIATE_TEST_SUITE_P(Scripts, SettingsOnBothBackendsTest, testing::ValuesIn(
 INSTANTIATE_TEST_SUITE_P(Launches, SettingsOnBothBackendsTest, testing::ValuesIn(LaunchScripts()),
                          [](const auto& paramInfo) { return paramInfo.param.name; });
 
+// Values given by name: the same events, status, error line and file on both backends, also
+// where the dialog refuses a value or the opened baud-rate list lacks one.
+const Script kValueScripts[] = {
+    {"EveryKindOfField",
+     "--set baud=19200 --set parity=EVEN --set stop-bits=two --set timeout=50 --set poll=0 "
+     "--set default-id=LINK1 --set id3=PLC3 --do dump --set id3="},
+    {"RefusedOnOk", "--set id2=TWO --set timeout=0", Start::File, AtrFileWithIds(3)},
+    {"RefusedWhileGiven", "--set default-id=1ABC --set poll=4", Start::File, AtrFileWithIds(3)},
+    {"CutByTheBox", "--set id9=ABCDEFGHIJ", Start::File, AtrFileWithIds(3)},
+    {"ARateTheListLacks", "--set baud=38400", Start::File, AtrFileWithIds(3)},
+};
+
+class ValuesOnBothBackendsTest : public testing::TestWithParam<Script> {};
+
+// plchost's own lines of standard error, without what Qt's offscreen platform says of itself.
+std::string PlchostLines(const std::string& errors) {
+  std::string lines;
+  std::size_t start = 0;
+  for (std::size_t end; (end = errors.find('\n', start)) != std::string::npos; start = end + 1) {
+    if (errors.compare(start, 9, "plchost: ") == 0) {
+      lines += errors.substr(start, end + 1 - start);
+    }
+  }
+  return lines;
+}
+
+TEST_P(ValuesOnBothBackendsTest, TheQtDialogTakesAndRefusesTheSameValues) {
+  const Outcome headless = Settings("headless", GetParam());
+  const Outcome qt = Settings("qt", GetParam());
+  EXPECT_EQ(qt.command.status, headless.command.status);
+  EXPECT_EQ(PlchostLines(qt.command.errors), headless.command.errors);
+  EXPECT_EQ(qt.command.output, headless.command.output);
+  EXPECT_EQ(qt.file, headless.file);
+  if (GetParam().start == Start::File && headless.command.status != 0) {
+    EXPECT_EQ(headless.file, GetParam().file) << "nothing saved";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ValuesOnBothBackendsTest, testing::ValuesIn(kValueScripts),
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
+
 TEST(SettingsWithoutDisplayTest, AnswersTheBoxesOffscreen) {
   const ScratchFolder folder;
   const std::string path = folder.Path("link.atr");

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
@@ -19,6 +21,11 @@ enum class UserActionKind : BYTE {
   Key,     // a key pressed on the dialog
   Close,   // the window's close command
   Dump,    // the state is reported to the window observer
+  // Steps of a script that a host writes from values rather than keys:
+  SelectText,  // as Select, the entry whose text is text (letters of either case); a list
+               // without one stops the script
+  Expect,      // nothing is done; the script stops unless the control's text is text
+  Stop,        // the script stops
 };
 
 struct UserAction {
@@ -41,7 +48,11 @@ class GESNPX_API UserActionPerformer {
   virtual bool IsOpen(HWND window) const = 0;
 };
 
+// The position of the list's first entry whose text is text, A to Z matching a to z; -1 for none.
+GESNPX_API int FindListEntry(const ListView& list, std::string_view text);
+
 // Plays a script on an open dialog: its state is reported first, then each action runs while
-// the dialog stays open; when the actions run out on an open dialog, the close command.
+// the dialog stays open; when the actions run out on an open dialog, or a step stops the
+// script (reported to the window observer with the state then), the close command.
 GESNPX_API void PlayUserScript(WindowBackend& backend, HWND window,
                                std::span<const UserAction> script, UserActionPerformer& performer);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,9 @@ class GESNPX_API WindowObserver {
   virtual void StateReported(const DialogState& state) = 0;
   virtual void FocusMoved(UINT control) = 0;
   virtual void DialogClosed(long result) = 0;
+  // A script stopped at the action of that position, before the dialog gets the close command;
+  // an observer that plays no such steps need not hear it.
+  virtual void ScriptStopped(std::size_t action, const DialogState& state);
 };
 
 // Installs an observer (none: nothing is reported) and returns the one it replaces.

@@ -1,0 +1,216 @@
+#include "settings/LinkJson.h"
+
+#include <array>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "Utf8.h"
+#include "gesnpx/atr_format.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// How a member of the document is read.
+enum class Shape {
+  kByte,    // a whole number 0 to 255, not applied
+  kWord,    // a whole number 0 to 65535, not applied
+  kBytes,   // an array of bytes, not applied
+  kChoice,  // {"code": byte, "value": text or null}, not applied
+  kList,    // as kChoice; value is the list's entry
+  kTenths,  // {"code": byte, "value": number}; code is the box's text
+  kText,    // a text: the box's
+  kIds,     // [{"slot": 1 to 16, "text": text}]
+};
+
+struct Member {
+  std::string_view key;
+  Shape shape;
+  std::string_view field = "";  // the dialog's field it sets
+};
+
+constexpr std::array<Member, 17> kMembers{{
+    {"mfgCode", Shape::kByte},
+    {"modelCode", Shape::kByte},
+    {"protocolCode", Shape::kByte},
+    {"reserved", Shape::kBytes},
+    {"length", Shape::kWord},
+    {"defaultId", Shape::kText, "default-id"},
+    {"baudRate", Shape::kList, "baud"},
+    {"parity", Shape::kList, "parity"},
+    {"dataBits", Shape::kChoice},
+    {"stopBits", Shape::kList, "stop-bits"},
+    {"lineType", Shape::kChoice},
+    {"rtsControl", Shape::kChoice},
+    {"ctsRequired", Shape::kChoice},
+    {"timeout", Shape::kTenths, "timeout"},
+    {"pollTime", Shape::kTenths, "poll"},
+    {"idCount", Shape::kByte},
+    {"ids", Shape::kIds},
+}};
+
+bool IsWhole(const Json& json, unsigned most) {
+  return json.is_number_unsigned() && json.get<std::uint64_t>() <= most;
+}
+
+struct Reader {
+  std::string origin;  // "--from link.json"
+  std::vector<FieldValue> boxes;
+  std::vector<FieldValue> last;  // the default ID
+  std::optional<FieldError> error;
+
+  void Wrong(const std::string& member, const std::string& reason) {
+    if (!error) {
+      error = FieldError{origin + ": " + member + ": " + reason};
+    }
+  }
+
+  void Set(const std::string& member, std::string_view field, std::string_view utf8) {
+    auto made = MakeFieldValue(field, utf8, origin + ": " + member);
+    if (auto* refused = std::get_if<FieldError>(&made)) {
+      error = error ? error : *refused;
+      return;
+    }
+    (field == "default-id" ? last : boxes).push_back(std::get<FieldValue>(std::move(made)));
+  }
+
+  // A {"code", "value"} object: only these members, code a byte, value as valueFits says.
+  template <typename Fits>
+  bool CodeAndValue(const std::string& key, const Json& json, Fits valueFits, const char* what) {
+    if (!json.is_object()) {
+      Wrong(key, "not an object with \"code\" and \"value\"");
+      return false;
+    }
+    for (const auto& [name, inner] : json.items()) {
+      if (name == "code" && !IsWhole(inner, 255)) {
+        Wrong(key + ".code", "not a whole number from 0 to 255");
+        return false;
+      }
+      if (name == "value" && !valueFits(inner)) {
+        Wrong(key + ".value", what);
+        return false;
+      }
+      if (name != "code" && name != "value") {
+        Wrong(key + "." + name, "no such member");
+        return false;
+      }
+    }
+    return true;
+  }
+
+  void Read(const Member& member, const Json& json) {
+    const std::string key(member.key);
+    switch (member.shape) {
+      case Shape::kByte:
+      case Shape::kWord:
+        if (!IsWhole(json, member.shape == Shape::kByte ? 255 : 65535)) {
+          Wrong(key, member.shape == Shape::kByte ? "not a whole number from 0 to 255"
+                                                  : "not a whole number from 0 to 65535");
+        }
+        break;
+      case Shape::kBytes:
+        if (!json.is_array() || json.size() != atr::kReservedSize ||
+            std::ranges::any_of(json, [](const Json& byte) { return !IsWhole(byte, 255); })) {
+          Wrong(key, "not an array of " + std::to_string(atr::kReservedSize) + " bytes");
+        }
+        break;
+      case Shape::kChoice:
+        CodeAndValue(
+            key, json, [](const Json& value) { return value.is_string() || value.is_null(); },
+            "not a text or null");
+        break;
+      case Shape::kList:
+        if (CodeAndValue(
+                key, json, [](const Json& value) { return value.is_string(); },
+                "not a text: the list has no entry for the code") &&
+            json.contains("value")) {
+          Set(key + ".value", member.field, json["value"].get<std::string>());
+        } else if (!error) {
+          Wrong(key + ".value", "missing: the list's entry is its value");
+        }
+        break;
+      case Shape::kTenths:
+        if (CodeAndValue(
+                key, json, [](const Json& value) { return value.is_number(); },
+                "not a number of seconds") &&
+            json.contains("code")) {
+          Set(key + ".code", member.field, std::to_string(json["code"].get<unsigned>()));
+        } else if (!error) {
+          Wrong(key + ".code", "missing: the box holds the tenths, its code");
+        }
+        break;
+      case Shape::kText:
+        if (!json.is_string()) {
+          Wrong(key, "not a text");
+        } else {
+          Set(key, member.field, json.get<std::string>());
+        }
+        break;
+      case Shape::kIds:
+        ReadIds(json);
+        break;
+    }
+  }
+
+  void ReadIds(const Json& json) {
+    if (!json.is_array()) {
+      Wrong("ids", "not an array of {\"slot\", \"text\"}");
+      return;
+    }
+    std::array<std::optional<std::string>, atr::kMostIds + 1> texts{};
+    for (std::size_t index = 0; index < json.size() && !error; ++index) {
+      const std::string at = "ids[" + std::to_string(index) + "]";
+      const Json& record = json[index];
+      if (!record.is_object() || record.size() != 2 || !record.contains("slot") ||
+          !record.contains("text")) {
+        Wrong(at, "not an object with \"slot\" and \"text\"");
+      } else if (!IsWhole(record["slot"], atr::kMostIds) || record["slot"].get<unsigned>() < 1) {
+        Wrong(at + ".slot", "not an ID box: 1 to " + std::to_string(atr::kMostIds));
+      } else if (!record["text"].is_string()) {
+        Wrong(at + ".text", "not a text");
+      } else if (auto& text = texts[record["slot"].get<std::size_t>()]; text) {
+        Wrong(at + ".slot", "a second record for box " + record["slot"].dump());
+      } else {
+        text = record["text"].get<std::string>();
+      }
+    }
+    for (std::size_t slot = 1; slot <= atr::kMostIds && !error; ++slot) {
+      Set("ids", "id" + std::to_string(slot), texts[slot].value_or(""));
+    }
+  }
+};
+
+}  // namespace
+
+std::variant<std::vector<FieldValue>, FieldError> ReadLinkJson(const std::string& path) {
+  Reader reader{"--from '" + PrintableUtf8(path) + "'", {}, {}, std::nullopt};
+  std::ifstream file(path, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  if (!file.good() && !file.eof()) {
+    return FieldError{reader.origin + ": cannot be read"};
+  }
+  const Json document = Json::parse(text, nullptr, false);
+  if (document.is_discarded()) {
+    return FieldError{reader.origin + ": not a JSON document"};
+  }
+  if (!document.is_object()) {
+    return FieldError{reader.origin + ": not an object of the members atr show --json prints"};
+  }
+  for (const auto& [key, value] : document.items()) {
+    const auto member = std::ranges::find(kMembers, key, &Member::key);
+    if (member == kMembers.end()) {
+      reader.Wrong(key, "no such member");
+    } else {
+      reader.Read(*member, value);
+    }
+    if (reader.error) {
+      return *reader.error;
+    }
+  }
+  reader.boxes.insert(reader.boxes.end(), reader.last.begin(), reader.last.end());
+  return std::move(reader.boxes);
+}

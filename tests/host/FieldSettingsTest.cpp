@@ -1,0 +1,221 @@
+// plchost settings --set and --from: values given to the dialog's fields by name, as the user
+// gives them, and the file that "Ok" leaves.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "gesnpx/settings_fields.h"
+#include "support/AtrFiles.h"
+#include "support/RunCommand.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+CommandResult Settings(const std::string& arguments) {
+  return RunCommand(PlchostPath() + " settings " + arguments);
+}
+
+std::vector<Json> Events(const std::string& output) {
+  std::vector<Json> events;
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    events.push_back(Json::parse(output.substr(start, end - start)));
+  }
+  return events;
+}
+
+std::vector<std::string> Messages(const std::string& jsonOutput) {
+  std::vector<std::string> texts;
+  for (const Json& event : Events(jsonOutput)) {
+    if (event["event"] == "message") {
+      texts.push_back(event["text"]);
+    }
+  }
+  return texts;
+}
+
+TEST(FieldSettingsTest, EveryFieldByNameReachesTheFileAsTheDialogSavesIt) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  WriteBytes(path, AtrFileWith({{3, "OLD3"}, {7, "OLD7"}}));
+  const CommandResult run = Settings(
+      path + " --set baud=19200 --set parity=even --set stop-bits=two --set timeout=50 " +
+      "--set poll=0 --set default-id=LINK1 --set id3=PLC3 --set id7= --set id12=Caf\xC3\xA9");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.errors, "");
+  Bytes expected = AtrFileWith({{3, "PLC3"}, {12, "Caf\xE9"}});
+  const std::string linkOne = "LINK1";
+  std::copy(linkOne.begin(), linkOne.end(), expected.begin() + kDefaultIdAt);
+  expected[kBaudAt] = 4;
+  expected[kParityAt] = 2;
+  expected[kStopBitsAt] = 1;
+  expected[kTimeoutAt] = 50;
+  expected[kPollAt] = 0;
+  EXPECT_EQ(ReadBytes(path), expected);
+}
+
+TEST(FieldSettingsTest, ListTextsMatchInEitherCaseAndTheLastValueOfAFieldHolds) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const CommandResult run =
+      Settings(path + " --set parity=ODD --set stop-bits=tWo --set baud=1200 --set poll=7 " +
+               "--set poll=9");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  Bytes expected = DefaultAtrFile();
+  expected[kParityAt] = 1;
+  expected[kStopBitsAt] = 1;
+  expected[kBaudAt] = 0;
+  expected[kPollAt] = 9;
+  EXPECT_EQ(ReadBytes(path), expected);
+}
+
+struct RefusedCase {
+  const char* settings;
+  std::vector<std::string> messages;  // the dialog's own
+  const char* error;                  // plchost's line on standard error
+};
+
+TEST(FieldSettingsTest, AValueTheDialogRefusesShowsItsMessageFailsAndLeavesTheFile) {
+  const RefusedCase cases[] = {
+      {"--set timeout=0",
+       {"Enter a whole number from 1 to 255."},
+       "plchost: \"Ok\" refused timeout '0'; nothing saved\n"},
+      {"--set poll=256 --set timeout=40",
+       {"Enter a whole number from 0 to 255."},
+       "plchost: \"Ok\" refused poll '256'; nothing saved\n"},
+      {"--set timeout=12a",
+       {"Enter a whole number."},
+       "plchost: \"Ok\" refused timeout '12a'; nothing saved\n"},
+      {"--set poll=",
+       {"Enter a whole number."},
+       "plchost: \"Ok\" refused poll ''; nothing saved\n"},
+      {"--set default-id=1ABC --set timeout=40",
+       {"First character must be an alphabet"},
+       "plchost: --set 'default-id=1ABC': the box took ''; nothing saved\n"},
+      {"--set id3=ABCDEFGHIJ",
+       {},
+       "plchost: --set 'id3=ABCDEFGHIJ': the box took 'ABCDEFGH'; nothing saved\n"},
+      {"--set baud=9600 --do key:Escape --set poll=3",
+       {},
+       "plchost: the dialog closed before \"Ok\"; nothing saved\n"},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const Bytes before = AtrFileWith({{2, "KEEP"}});
+  for (const RefusedCase& test : cases) {
+    SCOPED_TRACE(test.settings);
+    WriteBytes(path, before);
+    const CommandResult run = Settings(path + " --json " + test.settings);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(Messages(run.output), test.messages);
+    EXPECT_EQ(run.errors, test.error);
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+}
+
+struct UsageCase {
+  const char* settings;
+  const char* error;
+};
+
+TEST(FieldSettingsTest, AnUnknownNameOrAnEntryNoListHasIsAUsageErrorBeforeAnythingRuns) {
+  const UsageCase cases[] = {
+      {"--set baudrate=19200",
+       "plchost: --set 'baudrate=19200': no field 'baudrate'; the fields are baud, parity, "
+       "stop-bits, id1, id2, id3, id4, id5, id6, id7, id8, id9, id10, id11, id12, id13, id14, "
+       "id15, id16, default-id, poll, timeout\n"},
+      {"--set timeout", "plchost: --set 'timeout': a setting is NAME=VALUE\n"},
+      {"--set parity=space",
+       "plchost: --set 'parity=space': the list Parity has no entry 'space'; its entries are "
+       "None, Odd, Even\n"},
+      {"--set stop-bits=",
+       "plchost: --set 'stop-bits=': the list Stop Bits has no entry ''; its "
+       "entries are One, Two\n"},
+      {"--set 'id1=\xE2\x82\xAC'",
+       "plchost: --set 'id1=\xE2\x82\xAC': the character U+20AC has no byte in Latin-1, the "
+       "character set of the attributes file\n"},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("none.atr");
+  for (const UsageCase& test : cases) {
+    SCOPED_TRACE(test.settings);
+    const CommandResult run = Settings(path + " --set timeout=40 " + test.settings);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors, test.error);
+    EXPECT_FALSE(std::filesystem::exists(path)) << "nothing ran";
+  }
+}
+
+TEST(FieldSettingsTest, ARateTheOpenedListLacksIsAUsageErrorAndTheDialogIsLeftWithoutOk) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const Bytes before = AtrFileWith({{1, "ONE"}});
+  WriteBytes(path, before);
+  const CommandResult run = Settings(path + " --json --set timeout=99 --set baud=38400");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.errors,
+            "plchost: --set 'baud=38400': the list Baud Rate has no entry '38400'; its entries "
+            "are 300, 600, 1200, 2400, 4800, 9600, 19200\n");
+  const std::vector<Json> events = Events(run.output);
+  ASSERT_GE(events.size(), 3u);
+  EXPECT_EQ(events[events.size() - 3], (Json{{"event", "closed"}, {"result", 7013}}));
+  EXPECT_EQ(ReadBytes(path), before);
+}
+
+TEST(FieldSettingsTest, EventsNameTheFieldOfEachControlAndTheStateListsFieldsWithLabels) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const CommandResult run =
+      Settings(path + " --json --set parity=Odd --do dump --set default-id=9X");
+  const std::vector<Json> events = Events(run.output);
+  ASSERT_GE(events.size(), 2u) << run.output;
+  EXPECT_EQ(events[0], (Json{{"event", "focus"}, {"control", 7000}, {"field", "baud"}}));
+  const Json& opening = events[1];
+  EXPECT_EQ(opening["field"], "baud");
+  ASSERT_EQ(opening["fields"].size(), gesnpx::kSettingsFields.size());
+  for (const gesnpx::SettingsField& field : gesnpx::kSettingsFields) {
+    SCOPED_TRACE(field.name);
+    const Json& shown = opening["fields"][std::string(field.name)];
+    EXPECT_EQ(shown["control"], field.control);
+    EXPECT_EQ(shown["label"], field.label);
+    EXPECT_EQ(opening["controls"][std::to_string(field.control)]["field"], field.name);
+  }
+  EXPECT_EQ(opening["fields"]["timeout"]["value"], "30");
+  EXPECT_EQ(opening["fields"]["baud"]["value"], "9600");
+  EXPECT_EQ(opening["controls"]["7014"]["field"], nullptr);
+  bool focusOnTheDefaultId = false;
+  for (const Json& event : events) {
+    focusOnTheDefaultId |=
+        event == Json{{"event", "focus"}, {"control", 7005}, {"field", "default-id"}};
+    if (event["event"] == "state" && &event != &opening) {
+      EXPECT_EQ(event["fields"]["parity"]["value"], "Odd");
+      EXPECT_EQ(event["fields"]["default-id"]["value"], "");
+    }
+  }
+  EXPECT_TRUE(focusOnTheDefaultId) << run.output;
+  EXPECT_EQ(run.status, 1) << "the default ID was refused";
+}
+
+TEST(FieldSettingsTest, ReadableLinesNameTheFieldAndItsLabel) {
+  ScratchFolder folder;
+  const CommandResult run = Settings(folder.Path("link.atr") + " --do key:Escape");
+  EXPECT_TRUE(
+      run.output.starts_with("focus    7000  baud 'Baud Rate'\n"
+                             "state    focus 7000  baud 'Baud Rate'\n"))
+      << run.output;
+  EXPECT_NE(run.output.find("\n  7003  edit  '30'  timeout 'Timeout Time ( 1-255 ) tenths of a "
+                            "second.'\n"),
+            std::string::npos)
+      << run.output;
+  EXPECT_NE(run.output.find("\n  7014  button\n"), std::string::npos) << run.output;
+}
+
+}  // namespace
