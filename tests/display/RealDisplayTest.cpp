@@ -277,7 +277,7 @@ TEST_F(RealDisplayTest, AMessageBoxIsAnsweredByClickingItsButton) {
   Click(7014);
   ASSERT_TRUE(host_->WaitForEvent(R"("text":"Enter a whole number.")"));
   AnswerTheBox();
-  ASSERT_TRUE(host_->WaitForEvent(R"({"event":"focus","control":7003})"));
+  ASSERT_TRUE(host_->WaitForEvent(R"({"event":"focus","control":7003,"field":"timeout"})"));
   Type("25");
   Click(7014);
   EXPECT_EQ(host_->Finish(), 0);
