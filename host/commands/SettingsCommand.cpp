@@ -44,6 +44,7 @@ struct Script {
   std::vector<DialogScreenshot> screenshots;
   std::vector<FieldValue> values;
   std::vector<std::size_t> valueOf;  // for each action, its value's position, or kNoValue
+  std::vector<std::string> doTexts;  // for each action, its --do text, or empty
   std::size_t afterOk = 0;           // the step after "Ok", when values were given
 
   static constexpr std::size_t kNoValue = static_cast<std::size_t>(-1);
@@ -66,6 +67,7 @@ bool AddValue(Script& script, FieldValue value) {
   script.values.push_back(std::move(value));
   script.actions.insert(script.actions.end(), actions.begin(), actions.end());
   script.valueOf.resize(script.actions.size(), script.values.size() - 1);
+  script.doTexts.resize(script.actions.size());
   return true;
 }
 
@@ -106,6 +108,7 @@ std::optional<Script> BuildScript(const CLI::App& parser, const SettingsArgument
       }
       script.actions.push_back(std::get<UserAction>(std::move(parsed)));
       script.valueOf.push_back(Script::kNoValue);
+      script.doTexts.push_back(text);
     } else if (name == "--set") {
       auto parsed = ParseFieldSetting(arguments.settings[settings++]);
       if (const auto* error = std::get_if<FieldError>(&parsed)) {
@@ -129,8 +132,32 @@ std::optional<Script> BuildScript(const CLI::App& parser, const SettingsArgument
     script.afterOk = script.actions.size();
     script.actions.push_back({UserActionKind::Stop, 0, {}, 0, DialogKey::Enter});
     script.valueOf.resize(script.actions.size(), Script::kNoValue);
+    script.doTexts.resize(script.actions.size());
   }
   return script;
+}
+
+// How a script's own actions were played: a --do action the dialog could not play (a list
+// position it has no entry at), or one the dialog had ended before, is a usage error named on
+// standard error; nothing otherwise.
+std::optional<int> UnplayedActions(const Script& script, const EventPrinter& printer) {
+  const auto& stopped = printer.Stopped();
+  if (stopped && !script.doTexts[stopped->action].empty()) {
+    const UserAction& action = script.actions[stopped->action];
+    std::cerr << "plchost: --do '" << PrintableUtf8(script.doTexts[stopped->action])
+              << "': the list " << action.control << " has no entry " << action.position << '\n';
+    return kExitUsage;
+  }
+  if (const std::optional<std::size_t> outlived = printer.Outlived()) {
+    const std::size_t value = script.valueOf[*outlived];
+    std::cerr << "plchost: "
+              << (value == Script::kNoValue
+                      ? "--do '" + PrintableUtf8(script.doTexts[*outlived]) + "'"
+                      : script.values[value].origin)
+              << ": the dialog had closed before it\n";
+    return kExitUsage;
+  }
+  return std::nullopt;
 }
 
 // With values given: 0 once "Ok" has saved them, 1 after one line on standard error when the
@@ -203,6 +230,9 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
     }
     printer.Launched(run->launched);
     printer.FileAfter(arguments.file);
+    if (const std::optional<int> unplayed = UnplayedActions(*script, printer)) {
+      return *unplayed;
+    }
     const int saved = values ? ValuesOutcome(*script, printer) : kExitTrue;
     return run->complete ? saved : std::max(saved, kExitFalse);
   }
@@ -220,6 +250,9 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
   }
   printer.Launched(result);
   printer.FileAfter(arguments.file);
+  if (const std::optional<int> unplayed = UnplayedActions(*script, printer)) {
+    return *unplayed;
+  }
   return values ? ValuesOutcome(*script, printer) : kExitTrue;
 }
 

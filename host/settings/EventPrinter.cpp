@@ -253,6 +253,10 @@ void EventPrinter::ScriptStopped(std::size_t action, const DialogState& state) {
   stopped_ = Stop{action, state};
 }
 
+void EventPrinter::ActionsOutlived(std::size_t action) {
+  outlived_ = action;
+}
+
 void EventPrinter::DialogClosed(long result) {
   closed_ = result;
   Print(

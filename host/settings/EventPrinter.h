@@ -24,6 +24,7 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   void FocusMoved(UINT control) override;
   void DialogClosed(long result) override;
   void ScriptStopped(std::size_t action, const DialogState& state) override;
+  void ActionsOutlived(std::size_t action) override;
 
   void Launched(bool result);
   // The file at path as it stands now; nothing there counts as no file.
@@ -36,6 +37,8 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   };
   std::optional<long> Closed() const { return closed_; }
   const std::optional<Stop>& Stopped() const { return stopped_; }
+  // The first action that the dialog ended before, if one did.
+  std::optional<std::size_t> Outlived() const { return outlived_; }
 
  private:
   // Prints the event: its JSON object, which write gives the members of after "event", or
@@ -48,4 +51,5 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   JsonWriter writer_;
   std::optional<long> closed_;
   std::optional<Stop> stopped_;
+  std::optional<std::size_t> outlived_;
 };

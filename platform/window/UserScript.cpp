@@ -15,6 +15,10 @@ char Lower(char character) {
 // Whether the script goes on at this step.
 bool GoesOn(WindowBackend& backend, HWND window, const UserAction& action) {
   switch (action.kind) {
+    case UserActionKind::Select: {
+      const ListView* list = backend.List(window, action.control);
+      return list && action.position >= 0 && action.position < list->Count();
+    }
     case UserActionKind::SelectText: {
       const ListView* list = backend.List(window, action.control);
       return list && FindListEntry(*list, action.text) >= 0;
@@ -34,6 +38,19 @@ void ReportStop(WindowBackend& backend, HWND window, std::size_t action) {
   if (WindowObserver* observer = CurrentWindowObserver()) {
     DialogState state = ReadDialogState(backend, window);
     CallHostCode([&] { observer->ScriptStopped(action, state); });
+  }
+}
+
+// The first action from index on that a user would have done on the closed dialog; a step that
+// only stops the script is none.
+void ReportOutlived(std::span<const UserAction> script, std::size_t index) {
+  const auto left =
+      std::find_if(script.begin() + static_cast<std::ptrdiff_t>(index), script.end(),
+                   [](const UserAction& action) { return action.kind != UserActionKind::Stop; });
+  WindowObserver* observer = CurrentWindowObserver();
+  if (left != script.end() && observer) {
+    const auto action = static_cast<std::size_t>(left - script.begin());
+    CallHostCode([&] { observer->ActionsOutlived(action); });
   }
 }
 
@@ -57,6 +74,7 @@ void PlayUserScript(WindowBackend& backend, HWND window, std::span<const UserAct
   for (std::size_t index = 0; index < script.size(); ++index) {
     const UserAction& action = script[index];
     if (!performer.IsOpen(window)) {
+      ReportOutlived(script, index);
       return;
     }
     if (!GoesOn(backend, window, action)) {

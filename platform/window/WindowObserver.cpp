@@ -12,6 +12,8 @@ WindowObserver::~WindowObserver() = default;
 
 void WindowObserver::ScriptStopped(std::size_t /*action*/, const DialogState& /*state*/) {}
 
+void WindowObserver::ActionsOutlived(std::size_t /*action*/) {}
+
 WindowObserver* SetWindowObserver(WindowObserver* observer) noexcept {
   WindowObserver* previous = installed;
   installed = observer;

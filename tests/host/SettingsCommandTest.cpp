@@ -163,6 +163,49 @@ TEST(SettingsCommandTest, AMalformedActionIsAUsageErrorBeforeAnythingRuns) {
   }
 }
 
+struct UnplayedCase {
+  const char* arguments;
+  const char* error;
+  const char* played;  // the actions that were played before it, whose save stays; or none
+};
+
+// A --do action that the dialog cannot play, or that comes after the dialog has ended, is named
+// on standard error as a usage error; the actions before it have been played, and what they
+// saved stays.
+TEST(SettingsCommandTest, AnActionTheDialogCannotPlayOrOutlivesIsAUsageErrorNamingIt) {
+  const UnplayedCase cases[] = {
+      {"--do select:7000:99", "--do 'select:7000:99': the list 7000 has no entry 99", nullptr},
+      {"--do select:7002:3 --do click:7014", "--do 'select:7002:3': the list 7002 has no entry 3",
+       nullptr},
+      {"--do key:Escape --do dump", "--do 'dump': the dialog had closed before it", nullptr},
+      {"--do paste:7005:AC --do click:7014 --do click:7013 --do dump",
+       "--do 'click:7013': the dialog had closed before it", "--do paste:7005:AC --do click:7014"},
+      {"--do key:Escape --set timeout=40", "--set 'timeout=40': the dialog had closed before it",
+       nullptr},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  for (const UnplayedCase& test : cases) {
+    SCOPED_TRACE(test.arguments);
+    Bytes expected = DefaultAtrFile();
+    if (test.played) {
+      WriteBytes(path, DefaultAtrFile());
+      ASSERT_EQ(Settings(path + " " + test.played).status, 0);
+      expected = ReadBytes(path);
+      ASSERT_NE(expected, DefaultAtrFile());
+    }
+    WriteBytes(path, DefaultAtrFile());
+    const CommandResult run = Settings(path + " " + test.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.errors, "plchost: " + std::string(test.error) + "\n");
+    EXPECT_EQ(ReadBytes(path), expected);
+  }
+  WriteBytes(path, DefaultAtrFile());
+  const CommandResult lastEntry = Settings(path + " --do select:7000:6 --do click:7014");
+  EXPECT_EQ(lastEntry.status, 0) << "the last entry is a position the list has";
+  EXPECT_EQ(lastEntry.errors, "");
+}
+
 struct Utf8Case {
   const char* text;   // the bytes after paste:7005:
   const char* shown;  // the action as the error line names it

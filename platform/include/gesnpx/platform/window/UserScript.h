@@ -16,7 +16,8 @@ enum class UserActionKind : BYTE {
            // what IsTypedIntoEditBox refuses types nothing
   Paste,   // the focus goes to the edit box, then the text is pasted at the caret as one change
   Clear,   // the focus goes to the edit box, all its text is selected and deleted
-  Select,  // the focus goes to the list, then the user picks the entry at position
+  Select,  // the focus goes to the list, then the user picks the entry at position; a
+           // position the list has no entry at stops the script
   Click,   // the user clicks the button, which takes the focus
   Key,     // a key pressed on the dialog
   Close,   // the window's close command
@@ -53,6 +54,7 @@ GESNPX_API int FindListEntry(const ListView& list, std::string_view text);
 
 // Plays a script on an open dialog: its state is reported first, then each action runs while
 // the dialog stays open; when the actions run out on an open dialog, or a step stops the
-// script (reported to the window observer with the state then), the close command.
+// script (reported to the window observer with the state then), the close command. Actions
+// left when the dialog ends by itself are reported to the observer, unplayed.
 GESNPX_API void PlayUserScript(WindowBackend& backend, HWND window,
                                std::span<const UserAction> script, UserActionPerformer& performer);

@@ -40,6 +40,9 @@ class GESNPX_API WindowObserver {
   // A script stopped at the action of that position, before the dialog gets the close command;
   // an observer that plays no such steps need not hear it.
   virtual void ScriptStopped(std::size_t action, const DialogState& state);
+  // The dialog ended before the user's action of that position could be played; it and the
+  // actions after it are not played.
+  virtual void ActionsOutlived(std::size_t action);
 };
 
 // Installs an observer (none: nothing is reported) and returns the one it replaces.
