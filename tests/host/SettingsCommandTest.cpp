@@ -182,6 +182,8 @@ TEST(SettingsCommandTest, AnActionTheDialogCannotPlayOrOutlivesIsAUsageErrorNami
        "--do 'click:7013': the dialog had closed before it", "--do paste:7005:AC --do click:7014"},
       {"--do key:Escape --set timeout=40", "--set 'timeout=40': the dialog had closed before it",
        nullptr},
+      {"--set baud=9600 --do key:Escape --set poll=3",
+       "--set 'poll=3': the dialog had closed before it", nullptr},
   };
   ScratchFolder folder;
   const std::string path = folder.Path("link.atr");

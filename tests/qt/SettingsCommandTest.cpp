@@ -50,7 +50,7 @@ const Script kScripts[] = {
     {"LimitsOfTheBoxes",
      "--do type:7006:ABCDEFGHIJ --do paste:7007:123456789 --do dump --do click:7014"},
     {"CancelAndClose", "--do type:7006:X --do click:7013"},
-    {"ActionsRunOut", "--do type:7009:caf\xC3\xA9 --do select:7002:7"},
+    {"ActionsRunOut", "--do type:7009:caf\xC3\xA9 --do select:7002:2"},
     {"ControlCharactersTypeNothing",
      "--do type:7012:\xC2\x91"
      "AB --do type:7011:\xC2\xAD"
