@@ -204,7 +204,6 @@ bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch
   const std::uint32_t typeClass = rule.generalMemory ? 0 : 1;
   const std::uint32_t bitAccess = rule.bitType && !address.star ? 1 : 0;
   record.compiled = new CompiledAddress(compiled);
-  compiled_ = record.compiled;
   record.typeClass = typeClass;
   record.bitAccess = bitAccess;
   record.resolved = 1;

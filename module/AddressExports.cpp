@@ -18,10 +18,10 @@ bool Validate(AddressRecord* record, const char* text, std::uint32_t expectedCla
   if (!codec.Parse(text, *record, module.scratchText.data())) {
     return false;
   }
-  if (checkClass && codec.TypeClass() != expectedClass) {
+  if (checkClass && record->typeClass != expectedClass) {
     return false;
   }
-  return !checkSize || codec.FitsDataSize(wordData);
+  return !checkSize || CAddressCodec::FitsDataSize(*record, wordData);
 }
 
 bool Rebuild(const AddressRecord* record, char* out) {

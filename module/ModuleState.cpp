@@ -7,16 +7,12 @@ namespace {
 constexpr std::string_view kInitialScratchText = "error_string";
 static_assert(kInitialScratchText.size() + 1 == ModuleState::kScratchTextSize);
 
-ModuleState theModule;
-
 }  // namespace
+
+ModuleState theModuleState;
 
 void ModuleState::Reset() noexcept {
   showMessages = 1;
   kInitialScratchText.copy(scratchText.data(), kInitialScratchText.size());
   scratchText[kInitialScratchText.size()] = '\0';
-}
-
-ModuleState& TheModule() noexcept {
-  return theModule;
 }

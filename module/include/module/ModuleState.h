@@ -18,5 +18,8 @@ struct ModuleState {
   void Reset() noexcept;
 };
 
-// The one module object.
-ModuleState& TheModule() noexcept;
+// The one module object, reached directly: every address call reads it.
+extern ModuleState theModuleState;
+inline ModuleState& TheModule() noexcept {
+  return theModuleState;
+}
