@@ -148,7 +148,10 @@ std::optional<int> UnplayedActions(const Script& script, const EventPrinter& pri
               << "': the list " << action.control << " has no entry " << action.position << '\n';
     return kExitUsage;
   }
-  if (const std::optional<std::size_t> outlived = printer.Outlived()) {
+  const std::optional<std::size_t> outlived = printer.Outlived();
+  // The "Ok" that plchost adds after the values is no action of the user's.
+  if (outlived &&
+      (!script.doTexts[*outlived].empty() || script.valueOf[*outlived] != Script::kNoValue)) {
     const std::size_t value = script.valueOf[*outlived];
     std::cerr << "plchost: "
               << (value == Script::kNoValue

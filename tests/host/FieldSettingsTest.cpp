@@ -102,6 +102,9 @@ TEST(FieldSettingsTest, AValueTheDialogRefusesShowsItsMessageFailsAndLeavesTheFi
       {"--set id3=ABCDEFGHIJ",
        {},
        "plchost: --set 'id3=ABCDEFGHIJ': the box took 'ABCDEFGH'; nothing saved\n"},
+      {"--set baud=9600 --do key:Escape",
+       {},
+       "plchost: the dialog closed before \"Ok\"; nothing saved\n"},
   };
   ScratchFolder folder;
   const std::string path = folder.Path("link.atr");
