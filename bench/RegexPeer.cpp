@@ -7,29 +7,9 @@
 #include <regex>
 #include <string_view>
 
+#include "address/MemoryMap.h"
+
 namespace {
-
-struct PeerType {
-  const char* letters;
-  bool bitType;
-  bool generalMemory;
-  std::uint32_t limit;  // single-bit access; word access of a bit type reaches 15 less
-};
-
-constexpr std::array<PeerType, 12> kTypes{{
-    {"I", true, false, 12288},
-    {"Q", true, false, 12288},
-    {"G", true, true, 7680},
-    {"M", true, true, 12288},
-    {"T", true, true, 256},
-    {"S", true, false, 128},
-    {"SA", true, false, 128},
-    {"SB", true, false, 128},
-    {"SC", true, false, 128},
-    {"R", false, true, 16384},
-    {"AI", false, false, 8192},
-    {"AQ", false, false, 8192},
-}};
 
 // 1: ID text; 2, 3: type and number of the percent form; 4, 5: number and type of the
 // number-first form, whose one-letter type stands before a digit, a star or the end; 6: star.
@@ -52,8 +32,8 @@ int TypeOf(const std::csub_match& letters) {
     const char letter = letters.first[index];
     upper[index] = letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
   }
-  for (std::size_t type = 0; type < kTypes.size(); ++type) {
-    if (std::strcmp(kTypes[type].letters, upper.data()) == 0) {
+  for (std::size_t type = 0; type < kMemoryMap.size(); ++type) {
+    if (kMemoryMap[type].letters == std::string_view(upper.data())) {
       return static_cast<int>(type);
     }
   }
@@ -84,10 +64,12 @@ bool ValidateWithRegex(AddressRecord& record, const char* text) {
   if (type < 0) {
     return false;
   }
-  const PeerType& entry = kTypes[static_cast<std::size_t>(type)];
+  // The limits are the driver's own, so that both parsers accept the same language.
+  const MemoryType& entry = kMemoryMap[static_cast<std::size_t>(type)];
   const bool star = match[6].matched;
   const bool bitAccess = entry.bitType && !star;
-  const std::uint32_t limit = entry.bitType && star ? entry.limit - 15 : entry.limit;
+  const std::uint32_t limit =
+      entry.bitType && star ? entry.limit - std::uint32_t{kWordAccessReach} : entry.limit;
   if ((entry.bitType && star && number % 8 != 1) || number < 1 || number > limit) {
     return false;
   }
