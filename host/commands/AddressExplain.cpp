@@ -10,8 +10,9 @@ namespace {
 constexpr std::size_t kLongestRemainder = 12;
 constexpr std::size_t kLongestNumber = 6;
 
+// A digit as the codec's parse classes it.
 bool IsDigit(char character) {
-  return character >= '0' && character <= '9';
+  return kCharacterClasses[static_cast<unsigned char>(character)] == kDigitClass;
 }
 
 bool AllDigits(std::string_view text) {
