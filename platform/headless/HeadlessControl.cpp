@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "gesnpx/platform/controls/TypedCharacters.h"
-
 HeadlessControl::HeadlessControl(const DialogItem& item, DialogEvents& events)
     : item_(item),
       events_(events),
@@ -48,9 +46,6 @@ void HeadlessControl::ClearSelection() {
 }
 
 void HeadlessControl::Type(char character) {
-  if (!IsTypedIntoEditBox(character)) {
-    return;
-  }
   const auto [first, last] = Selection();
   if (static_cast<int>(text_.size()) - (last - first) + 1 > limit_) {
     return;  // the box is full

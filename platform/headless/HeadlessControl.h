@@ -15,7 +15,7 @@ class HeadlessControl : public ControlView {
  public:
   HeadlessControl(const DialogItem& item, DialogEvents& events);
 
-  const DialogItem& Item() const noexcept { return item_; }
+  const DialogItem& Item() const noexcept override { return item_; }
   // The entries of a drop-down list; only a drop-down list has them.
   ListModel& Entries() noexcept { return *entries_; }
 
@@ -32,7 +32,7 @@ class HeadlessControl : public ControlView {
   void ScrollCaretIntoView() override {}
   void ClearSelection() override;
 
-  // The user's typing and pasting at the caret.
+  // The user's typing (of a character that IsTypedIntoEditBox takes) and pasting at the caret.
   void Type(char character);
   void Paste(std::string_view text);
 

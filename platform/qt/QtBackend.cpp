@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "DialogKeys.h"
 #include "EditBoxAccessible.h"
 #include "QtDialogWindow.h"
 
@@ -79,6 +80,10 @@ QWidget& QtBackend::ItemWidget(HWND window, std::size_t index) const {
 QWidget* QtBackend::ControlWidget(HWND window, UINT control) const {
   QtControl* found = Of(window).Find(control);
   return found ? &found->Widget() : nullptr;
+}
+
+Qt::Key QtBackend::KeyOf(DialogKey key) noexcept {
+  return QtKeyOf(key);
 }
 
 void QtBackend::SetDescription(std::string_view description) {

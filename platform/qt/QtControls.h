@@ -16,7 +16,7 @@ class QtControl : public ControlView {
  public:
   QtControl(const DialogItem& item, QWidget& widget) noexcept : item_(item), widget_(widget) {}
 
-  const DialogItem& Item() const noexcept { return item_; }
+  const DialogItem& Item() const noexcept override { return item_; }
   QWidget& Widget() const noexcept { return widget_; }
   // The entries when the control is a drop-down list.
   virtual ListView* Entries() noexcept { return nullptr; }

@@ -4,38 +4,12 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <array>
-#include <optional>
 
 #include "AccessibleNames.h"
+#include "DialogKeys.h"
 #include "Latin1.h"
 
 namespace {
-
-struct KeyBinding {
-  int qtKey;
-  DialogKey key;
-};
-
-constexpr std::array<KeyBinding, 5> kDialogKeys{{
-    {Qt::Key_Return, DialogKey::Enter},
-    {Qt::Key_Enter, DialogKey::Enter},
-    {Qt::Key_Escape, DialogKey::Escape},
-    {Qt::Key_F1, DialogKey::F1},
-    {Qt::Key_Tab, DialogKey::Tab},
-}};
-
-std::optional<DialogKey> DialogKeyOf(const QKeyEvent& event) {
-  if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-    return std::nullopt;
-  }
-  for (const KeyBinding& binding : kDialogKeys) {
-    if (binding.qtKey == event.key()) {
-      return binding.key;
-    }
-  }
-  return std::nullopt;
-}
 
 // The moves of the focus that a user makes on a desktop by mouse, Shift+Tab or mnemonic; the
 // window model hears of the others from the program that makes them.
@@ -61,7 +35,8 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
     : QDialog(nullptr, FlagsOf(dialog)),
       dialog_(dialog),
       events_(events),
-      units_(TemplateBaseUnits(dialog, logicalDpiY())) {
+      units_(TemplateBaseUnits(dialog, logicalDpiY())),
+      byNumber_(dialog.items.size()) {
   setFont(DialogFont(dialog, units_, logicalDpiY()));
   setWindowTitle(FromLatin1(dialog.caption));
   setWindowModality(Qt::ApplicationModal);
@@ -71,6 +46,7 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
   QWidget* previousStop = nullptr;
   for (const DialogItem& item : dialog.items) {
     auto& control = *controls_.emplace_back(MakeQtControl(item, *this, events));
+    byNumber_.Add(control);
     QWidget& widget = control.Widget();
     widget.setAccessibleName(FromLatin1(
         AccessibleNameOf(dialog, static_cast<std::size_t>(&item - dialog.items.data()))));
@@ -105,15 +81,7 @@ QtDialogWindow::~QtDialogWindow() {
 }
 
 QtControl* QtDialogWindow::Find(UINT control) const {
-  if (control == 0 || control == IDC_STATIC) {
-    return nullptr;
-  }
-  for (const auto& made : controls_) {
-    if (made->Item().id == control) {
-      return made.get();
-    }
-  }
-  return nullptr;
+  return byNumber_.Find(control);
 }
 
 QtControl* QtDialogWindow::ControlOf(const QObject* widget) const {

@@ -6,6 +6,7 @@
 
 #include "DialogUnits.h"
 #include "QtControls.h"
+#include "gesnpx/platform/window/ControlsByNumber.h"
 
 class QEventLoop;
 
@@ -46,6 +47,7 @@ class QtDialogWindow : public QDialog {
   DialogEvents& events_;
   DialogBaseUnits units_;
   std::vector<std::unique_ptr<QtControl>> controls_;  // in template order
+  ControlsByNumber<QtControl> byNumber_;
   UINT focus_ = 0;
   bool ended_ = false;
   QEventLoop* loop_ = nullptr;

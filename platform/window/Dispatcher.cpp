@@ -57,9 +57,10 @@ void DialogDispatcher::KeyPressed(DialogKey key) {
   const HWND window = dialog_.GetSafeHwnd();
   switch (key) {
     case DialogKey::Enter: {
-      const DialogTemplate& dialog = backend.TemplateOf(window);
-      const DialogItem* focused = dialog.Find(backend.Focus(window));
-      Command(BN_CLICKED, focused && focused->IsPushButton() ? focused->id : DefaultButton(dialog));
+      const ControlView* focused = backend.Control(window, backend.Focus(window));
+      Command(BN_CLICKED, focused && focused->Item().IsPushButton()
+                              ? focused->Item().id
+                              : DefaultButton(backend.TemplateOf(window)));
       break;
     }
     case DialogKey::Escape:

@@ -4,6 +4,7 @@
 
 #include "base/HostCode.h"
 #include "gesnpx/platform/window/WindowObserver.h"
+#include "window/UserInputRules.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ void ReportOutlived(std::span<const UserAction> script, std::size_t index) {
 
 }  // namespace
 
-UserActionPerformer::~UserActionPerformer() = default;
+UserInput::~UserInput() = default;
 
 int FindListEntry(const ListView& list, std::string_view text) {
   for (int index = 0; index < list.Count(); ++index) {
@@ -69,11 +70,11 @@ int FindListEntry(const ListView& list, std::string_view text) {
 }
 
 void PlayUserScript(WindowBackend& backend, HWND window, std::span<const UserAction> script,
-                    UserActionPerformer& performer) {
+                    UserInput& input) {
   ReportDialogState(backend, window);
   for (std::size_t index = 0; index < script.size(); ++index) {
     const UserAction& action = script[index];
-    if (!performer.IsOpen(window)) {
+    if (!input.IsOpen(window)) {
       ReportOutlived(script, index);
       return;
     }
@@ -84,10 +85,12 @@ void PlayUserScript(WindowBackend& backend, HWND window, std::span<const UserAct
     if (action.kind == UserActionKind::Dump) {
       ReportDialogState(backend, window);
     } else if (action.kind != UserActionKind::Expect) {
-      performer.Perform(window, action);
+      input.Playing(window, index);
+      CarryOut(backend, window, action, input);
     }
   }
-  if (performer.IsOpen(window)) {
-    performer.Perform(window, UserAction{UserActionKind::Close, 0, {}, 0, DialogKey::Enter});
+  if (input.IsOpen(window)) {
+    input.Playing(window, script.size());
+    input.Close(window);
   }
 }

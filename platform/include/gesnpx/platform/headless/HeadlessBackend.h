@@ -12,7 +12,7 @@ class HeadlessControl;
 // A backend without a display: every control that a number reaches, held in memory, and a
 // modal loop that plays a script of user actions (the same one for every dialog it runs) and
 // then closes the dialog.
-class GESNPX_API HeadlessBackend : public WindowBackend, public UserActionPerformer {
+class GESNPX_API HeadlessBackend : public WindowBackend, public UserInput {
  public:
   explicit HeadlessBackend(std::vector<UserAction> script = {});
   ~HeadlessBackend() override;
@@ -31,14 +31,21 @@ class GESNPX_API HeadlessBackend : public WindowBackend, public UserActionPerfor
   UINT Focus(HWND window) const override;
   void SetFocus(HWND window, UINT control) override;
 
-  void Perform(HWND window, const UserAction& action) override;
   bool IsOpen(HWND window) const override;
+  void TypeCharacter(HWND window, UINT box, char character) override;
+  void Paste(HWND window, UINT box, std::string_view text) override;
+  void Clear(HWND window, UINT box) override;
+  void Pick(HWND window, UINT list, int position) override;
+  void Click(HWND window, UINT button) override;
+  void PressKey(HWND window, UINT control, DialogKey key) override;
+  void Close(HWND window) override;
 
  private:
   struct Window;
 
   Window& Of(HWND window) const;
-  HeadlessControl* Reachable(HWND window, UINT control, ControlKind kind);
+  // A control that the script player has found.
+  HeadlessControl& ControlOf(HWND window, UINT control) const;
 
   std::vector<UserAction> script_;
   std::vector<std::unique_ptr<Window>> windows_;

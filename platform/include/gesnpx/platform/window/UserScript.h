@@ -12,14 +12,16 @@
 // A user's actions on an open dialog, played in order by a backend's modal loop. Texts are
 // 8-bit characters, as the controls hold them.
 enum class UserActionKind : BYTE {
-  Type,    // the focus goes to the edit box, then each character is typed at the caret;
-           // what IsTypedIntoEditBox refuses types nothing
+  Type,    // the focus goes to the edit box, then each character is typed at the caret of
+           // the box with the focus by then (a handler may move it; typing stops where it is
+           // on no edit box); what IsTypedIntoEditBox refuses types nothing
   Paste,   // the focus goes to the edit box, then the text is pasted at the caret as one change
   Clear,   // the focus goes to the edit box, all its text is selected and deleted
   Select,  // the focus goes to the list, then the user picks the entry at position; a
            // position the list has no entry at stops the script
   Click,   // the user clicks the button, which takes the focus
-  Key,     // a key pressed on the dialog
+  Key,     // a key pressed on the control with the focus, or on the dialog when that control
+           // is disabled or hidden or there is none
   Close,   // the window's close command
   Dump,    // the state is reported to the window observer
   // Steps of a script that a host writes from values rather than keys:
@@ -39,14 +41,33 @@ struct UserAction {
   bool operator==(const UserAction&) const = default;
 };
 
-// The part of a backend that carries out one action as the user would.
-class GESNPX_API UserActionPerformer {
+// The part of a backend that gives its toolkit a user's input. The script player decides every
+// rule of an action (which control it reaches, where the focus is, where a key goes, which
+// characters are typed, which entry a pick means) and gives the focus first; a backend only
+// carries out the input it is told, and its toolkit reports what that did through
+// DialogEvents, as for a person's input.
+class GESNPX_API UserInput {
  public:
-  virtual ~UserActionPerformer();
-  // Every action but Dump; an action on a control the user cannot reach (disabled, hidden, of
-  // another kind) does nothing.
-  virtual void Perform(HWND window, const UserAction& action) = 0;
+  virtual ~UserInput();
   virtual bool IsOpen(HWND window) const = 0;
+
+  // Called before each action that the player carries out, with how many actions of the script
+  // come before it (the script's length for the close command it adds at the end).
+  virtual void Playing(HWND /*window*/, std::size_t /*played*/) {}
+
+  // A character that IsTypedIntoEditBox takes, typed at the caret of the edit box.
+  virtual void TypeCharacter(HWND window, UINT box, char character) = 0;
+  // A text pasted at the caret of the edit box, as one change.
+  virtual void Paste(HWND window, UINT box, std::string_view text) = 0;
+  // All of the box's text selected and deleted.
+  virtual void Clear(HWND window, UINT box) = 0;
+  // The entry at a position that the list has, picked.
+  virtual void Pick(HWND window, UINT list, int position) = 0;
+  virtual void Click(HWND window, UINT button) = 0;
+  // A key pressed on the control (0: on the dialog itself).
+  virtual void PressKey(HWND window, UINT control, DialogKey key) = 0;
+  // The window's close command, as its close button gives it.
+  virtual void Close(HWND window) = 0;
 };
 
 // The position of the list's first entry whose text is text, A to Z matching a to z; -1 for none.
@@ -55,6 +76,7 @@ GESNPX_API int FindListEntry(const ListView& list, std::string_view text);
 // Plays a script on an open dialog: its state is reported first, then each action runs while
 // the dialog stays open; when the actions run out on an open dialog, or a step stops the
 // script (reported to the window observer with the state then), the close command. Actions
-// left when the dialog ends by itself are reported to the observer, unplayed.
+// left when the dialog ends by itself are reported to the observer, unplayed. An action on a
+// control the user cannot reach (disabled, hidden, of another kind, a frame) does nothing.
 GESNPX_API void PlayUserScript(WindowBackend& backend, HWND window,
-                               std::span<const UserAction> script, UserActionPerformer& performer);
+                               std::span<const UserAction> script, UserInput& input);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,8 +24,11 @@ enum class DialogKey : BYTE {
   Enter,
   Escape,
   F1,
-  Tab,
+  Tab,  // the last: kDialogKeyCount counts to it
 };
+
+// How many dialog keys there are; every table of them is checked against it.
+inline constexpr std::size_t kDialogKeyCount = static_cast<std::size_t>(DialogKey::Tab) + 1;
 
 // Where a backend reports what happens in a dialog's window. Every report arrives while the
 // change it tells of is done, so a handler that changes a control is called again inside.
@@ -43,6 +47,8 @@ class GESNPX_API ControlView {
  public:
   virtual ~ControlView();
 
+  // The template item the control was made from.
+  virtual const DialogItem& Item() const = 0;
   virtual std::string Text() const = 0;
   // Replaces the whole text (no limit applies) and leaves the caret at its end.
   virtual void SetText(std::string_view text) = 0;

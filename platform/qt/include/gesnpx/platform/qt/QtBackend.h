@@ -40,6 +40,8 @@ class GESNPX_API QtBackend : public WindowBackend {
   QWidget& DialogWidget(HWND window) const;
   QWidget& ItemWidget(HWND window, std::size_t index) const;
   QWidget* ControlWidget(HWND window, UINT control) const;
+  // The Qt key that the windows take as a dialog key, for a press made as a person makes it.
+  static Qt::Key KeyOf(DialogKey key) noexcept;
 
  protected:
   // Runs while the dialog's window is shown, until the dialog ends; the user's event loop.

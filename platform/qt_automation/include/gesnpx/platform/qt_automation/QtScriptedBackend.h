@@ -20,7 +20,7 @@ struct ScriptScreenshot {
 // loop waits until the window is on screen and plays the script through real key presses and
 // mouse clicks on the widgets, and every message box shown while the backend lives is answered
 // with OK, those before the loop as well. Needs a QApplication for as long as it lives.
-class GESNPX_API QtScriptedBackend : public QtBackend, public UserActionPerformer {
+class GESNPX_API QtScriptedBackend : public QtBackend, public UserInput {
  public:
   explicit QtScriptedBackend(std::vector<UserAction> script,
                              std::vector<ScriptScreenshot> screenshots = {});
@@ -28,8 +28,15 @@ class GESNPX_API QtScriptedBackend : public QtBackend, public UserActionPerforme
   QtScriptedBackend(const QtScriptedBackend&) = delete;
   QtScriptedBackend& operator=(const QtScriptedBackend&) = delete;
 
-  void Perform(HWND window, const UserAction& action) override;
   bool IsOpen(HWND window) const override { return QtBackend::IsOpen(window); }
+  void Playing(HWND window, std::size_t played) override { TakeScreenshots(window, played); }
+  void TypeCharacter(HWND window, UINT box, char character) override;
+  void Paste(HWND window, UINT box, std::string_view text) override;
+  void Clear(HWND window, UINT box) override;
+  void Pick(HWND window, UINT list, int position) override;
+  void Click(HWND window, UINT button) override;
+  void PressKey(HWND window, UINT control, DialogKey key) override;
+  void Close(HWND window) override;
 
   // Saves the dialog as it stands as a PNG picture through the safe save, so only a regular
   // file (or none) is replaced; false when it cannot be written.
