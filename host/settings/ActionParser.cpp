@@ -38,12 +38,23 @@ struct KeyName {
   DialogKey key;
 };
 
-constexpr std::array<KeyName, 4> kKeys{{
+// Every key, in the order of its enum.
+constexpr std::array<KeyName, kDialogKeyCount> kKeys{{
     {"Enter", DialogKey::Enter},
     {"Escape", DialogKey::Escape},
     {"F1", DialogKey::F1},
     {"Tab", DialogKey::Tab},
 }};
+
+constexpr bool EveryKeyNamedInOrder() {
+  for (std::size_t index = 0; index < kKeys.size(); ++index) {
+    if (kKeys[index].key != static_cast<DialogKey>(index) || kKeys[index].name.empty()) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(EveryKeyNamedInOrder(), "a name for every dialog key");
 
 bool ParseNumber(std::string_view text, int& number) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);

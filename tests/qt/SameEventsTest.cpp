@@ -1,5 +1,6 @@
 // One table of user scripts played on the headless backend and on the Qt backend: the events a
-// host hears and what the dialog ends with must be the same.
+// host hears, what the dialog ends with and the input the script player tells each backend
+// must be the same.
 #include <gtest/gtest.h>
 
 #include "gesnpx/platform/headless/HeadlessBackend.h"
@@ -117,7 +118,120 @@ TEST(TypedCharactersTest, ControlCharactersAreNotTypedOnEitherBackend) {
   EXPECT_EQ(Play(qt).free, printable);
 }
 
+std::string KeyName(DialogKey key) {
+  switch (key) {
+    case DialogKey::Enter:
+      return "Enter";
+    case DialogKey::Escape:
+      return "Escape";
+    case DialogKey::F1:
+      return "F1";
+    case DialogKey::Tab:
+      return "Tab";
+  }
+  return "?";
+}
+
+// A backend that writes down the input the script player tells it, then carries it out.
+template <class Backend>
+class Told : public Backend {
+ public:
+  explicit Told(std::vector<UserAction> script) : Backend(std::move(script)) {}
+
+  std::vector<std::string> input;
+
+  void TypeCharacter(HWND window, UINT box, char character) override {
+    Note("type", box, std::string(1, character));
+    Backend::TypeCharacter(window, box, character);
+  }
+  void Paste(HWND window, UINT box, std::string_view text) override {
+    Note("paste", box, std::string(text));
+    Backend::Paste(window, box, text);
+  }
+  void Clear(HWND window, UINT box) override {
+    Note("clear", box, "");
+    Backend::Clear(window, box);
+  }
+  void Pick(HWND window, UINT list, int position) override {
+    Note("pick", list, std::to_string(position));
+    Backend::Pick(window, list, position);
+  }
+  void Click(HWND window, UINT button) override {
+    Note("click", button, "");
+    Backend::Click(window, button);
+  }
+  void PressKey(HWND window, UINT control, DialogKey key) override {
+    Note("key", control, KeyName(key));
+    Backend::PressKey(window, control, key);
+  }
+  void Close(HWND window) override {
+    Note("close", 0, "");
+    Backend::Close(window);
+  }
+
+ private:
+  void Note(const char* what, UINT control, const std::string& operand) {
+    input.push_back(std::string(what) + " " + std::to_string(control) + " " + operand);
+  }
+};
+
+// Where the focus is, which the player reads for every key, is the toolkit's: both must have it
+// in the same place after every step, or a key would go elsewhere on one of them.
+TEST_P(SameEventsTest, BothBackendsAreToldTheSameInput) {
+  Told<HeadlessBackend> headless(GetParam().actions);
+  Told<QtScriptedBackend> qt(GetParam().actions);
+  Play(headless);
+  Play(qt);
+  EXPECT_FALSE(headless.input.empty());
+  EXPECT_EQ(qt.input, headless.input);
+}
+
 INSTANTIATE_TEST_SUITE_P(Scripts, SameEventsTest, testing::ValuesIn(kScripts),
+                         [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
+
+struct ToldCase {
+  const char* name;
+  std::vector<UserAction> actions;
+  std::vector<std::string> input;
+};
+
+void PrintTo(const ToldCase& test, std::ostream* out) {
+  *out << test.name;
+}
+
+// The rules of user input, decided once by the script player: what each backend is told.
+const ToldCase kToldCases[] = {
+    {"NothingReachesWhatTheUserCannotReach",
+     {Type(kList, "x"), Click(kLimited), Type(kHidden, "x"), Pick(kFree, 0), Click(kOff),
+      ClearBox(kOk), Paste(kNumber + 100, "x")},
+     {"close 0 "}},
+    {"OnlyTypedCharactersAreGiven",
+     {Type(kFree, "a\tb\x7f\x85\xe9")},
+     {"type 9103 a", "type 9103 b", "type 9103 \xe9", "close 0 "}},
+    {"AKeyGoesToTheControlWithTheFocus",
+     {Press(DialogKey::Tab), Pick(kList, 1), Press(DialogKey::Tab), Click(kOther),
+      Press(DialogKey::Escape)},
+     {"key 9101 Tab", "pick 9101 1", "key 9101 Tab", "click 9106 ", "key 9106 Escape"}},
+    {"APickByTextIsThePositionOfTheEntry",
+     {UserAction{UserActionKind::SelectText, kList, "tHREE", 0, DialogKey::Enter}},
+     {"pick 9101 2", "close 0 "}},
+};
+
+class ToldInputTest : public testing::TestWithParam<ToldCase> {
+ protected:
+  Registration registration_;
+};
+
+TEST_P(ToldInputTest, EachBackendIsToldOnlyTheInputTheRulesLeave) {
+  Told<HeadlessBackend> headless(GetParam().actions);
+  Told<QtScriptedBackend> qt(GetParam().actions);
+  Play(headless);
+  Play(qt);
+  EXPECT_EQ(headless.input, GetParam().input);
+  EXPECT_EQ(qt.input, GetParam().input);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, ToldInputTest, testing::ValuesIn(kToldCases),
                          [](const auto& paramInfo) { return std::string(paramInfo.param.name); });
 
 }  // namespace
