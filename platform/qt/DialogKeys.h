@@ -21,29 +21,25 @@ inline constexpr std::array<DialogKeyBinding, 5> kDialogKeyBindings{{
     {Qt::Key_Tab, DialogKey::Tab},
 }};
 
-constexpr const DialogKeyBinding* FirstBindingOf(DialogKey key) {
+// The Qt key that presses a dialog key; Key_unknown for none.
+constexpr Qt::Key QtKeyOf(DialogKey key) {
   for (const DialogKeyBinding& binding : kDialogKeyBindings) {
     if (binding.key == key) {
-      return &binding;
+      return binding.qtKey;
     }
   }
-  return nullptr;
+  return Qt::Key_unknown;
 }
 
 constexpr bool EveryDialogKeyIsBound() {
   for (std::size_t key = 0; key < kDialogKeyCount; ++key) {
-    if (!FirstBindingOf(static_cast<DialogKey>(key))) {
+    if (QtKeyOf(static_cast<DialogKey>(key)) == Qt::Key_unknown) {
       return false;
     }
   }
   return true;
 }
 static_assert(EveryDialogKeyIsBound(), "every dialog key needs a Qt key");
-
-// The Qt key that presses a dialog key.
-constexpr Qt::Key QtKeyOf(DialogKey key) {
-  return FirstBindingOf(key)->qtKey;
-}
 
 // The dialog key of a key event, with no modifier but the keypad's.
 inline std::optional<DialogKey> DialogKeyOf(const QKeyEvent& event) {
