@@ -24,6 +24,7 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "support/AtrFiles.h"
 #include "support/HelpRecorder.h"
+#include "support/StringBlocks.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(start->data()), static_cast<long>(start->size()));
   }
-  const long blocks = CString::LiveBlocks();
+  const long blocks = LiveStringBlocks();
   {
     HeadlessBackend backend(std::move(script));
     MessageRecorder shown;
@@ -147,7 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(session.launch(CString(path.c_str())));
     Require(backend.OpenWindows() == 0);
   }
-  Require(CString::LiveBlocks() == blocks);
+  Require(LiveStringBlocks() == blocks);
 
   const Bytes after = Contents(path);
   if (!start || after != *start) {

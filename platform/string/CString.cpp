@@ -16,8 +16,6 @@ struct CString::Block {
 
 namespace {
 
-std::atomic<long> liveBlocks{0};
-
 struct EmptyBlock {
   CString::Block header;
   char nul;
@@ -38,7 +36,6 @@ CString::Block* NewBlock(std::size_t capacity) {
   void* memory = ::operator new(sizeof(CString::Block) + capacity + 1);
   auto* block = new (memory) CString::Block{{1}, 0, static_cast<int>(capacity)};
   block->chars()[0] = '\0';
-  liveBlocks.fetch_add(1, std::memory_order_relaxed);
   return block;
 }
 
@@ -49,7 +46,6 @@ void DropBlock(CString::Block* block) noexcept {
   if (block->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
     block->~Block();
     ::operator delete(block);
-    liveBlocks.fetch_sub(1, std::memory_order_relaxed);
   }
 }
 
@@ -163,10 +159,6 @@ void CString::ReleaseBuffer(int newLength) {
 
 int CString::SharedCount() const noexcept {
   return std::max(block()->refs.load(std::memory_order_relaxed), 0);
-}
-
-long CString::LiveBlocks() noexcept {
-  return liveBlocks.load(std::memory_order_relaxed);
 }
 
 void CString::Assign(std::string_view text) {

@@ -8,6 +8,7 @@
 #include "support/GuardedText.h"
 #include "support/LoadedDriver.h"
 #include "support/ScratchFolder.h"
+#include "support/StringBlocks.h"
 
 namespace {
 
@@ -77,7 +78,7 @@ TEST_F(BoundaryTest, AFileSystemThatThrowsIsOneThatFailsForTheFileExports) {
   const Bytes file{2, 4, 0, 1, 2, 3};
   WriteBytes(path, file);
   ThrowingOpens throwing;
-  const long blocks = CString::LiveBlocks();
+  const long blocks = LiveStringBlocks();
   {
     const ScopedFileSystem installed(throwing);
     for (const char* name :
@@ -88,7 +89,7 @@ TEST_F(BoundaryTest, AFileSystemThatThrowsIsOneThatFailsForTheFileExports) {
   EXPECT_EQ(throwing.calls, 3) << "each export reached the file system";
   EXPECT_EQ(ReadBytes(path), file);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"link.atr"});
-  EXPECT_EQ(CString::LiveBlocks(), blocks);
+  EXPECT_EQ(LiveStringBlocks(), blocks);
   EXPECT_TRUE(Export<AtrFileFunction>("IsAtrFileMatchingWithPLCDll")(CString(path.c_str())))
       << "the real system again";
 }
@@ -116,9 +117,9 @@ TEST_F(BoundaryTest, NullPointersAreRefusedWithoutAMessage) {
 }
 
 TEST_F(BoundaryTest, DetailsIntoNoRecordWritesNothing) {
-  const long blocks = CString::LiveBlocks();
+  const long blocks = LiveStringBlocks();
   Export<PlcDetailsFunction>("PlcDetails")(nullptr);
-  EXPECT_EQ(CString::LiveBlocks(), blocks);
+  EXPECT_EQ(LiveStringBlocks(), blocks);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "gesnpx/exports.h"
 #include "support/LoadedDriver.h"
+#include "support/StringBlocks.h"
 
 namespace {
 
@@ -80,14 +81,14 @@ TEST_F(DetailsTest, ReadsTheIdentityExportsAtTheCall) {
 TEST_F(DetailsTest, TwoCallsGiveTheSameRecordAndReleaseTheOldTexts) {
   HostRecord first;
   HostRecord second;
-  const long blocksBefore = CString::LiveBlocks();
+  const long blocksBefore = LiveStringBlocks();
   const auto details = Export<PlcDetailsFunction>("PlcDetails");
   details(first.record);
   details(second.record);
   details(second.record);
   EXPECT_EQ(std::memcmp(first.bytes.data(), second.bytes.data(), first.bytes.size()), 0)
       << "the texts share the module's blocks, so even the pointers agree";
-  EXPECT_EQ(CString::LiveBlocks(), blocksBefore - 12) << "both records' old texts released";
+  EXPECT_EQ(LiveStringBlocks(), blocksBefore - 12) << "both records' old texts released";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "gesnpx/platform/string/CString.h"
 #include "gesnpx/platform/testing/RegistrationFault.h"
 #include "support/LoadedDriver.h"
+#include "support/StringBlocks.h"
 
 namespace {
 
@@ -33,15 +34,15 @@ class FailingRegistration {
 };
 
 TEST(LifecycleTest, LoadBuildsTheTextsAndUnloadReleasesThemAll) {
-  const long before = CString::LiveBlocks();
+  const long before = LiveStringBlocks();
   {
     LoadedModule driver = LoadDriver();
     EXPECT_STREQ(*driver.Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
     EXPECT_EQ(driver.Data<CString>("Plc_Name")->GetLength(), 28);
-    EXPECT_EQ(CString::LiveBlocks(), before + 8) << "eight static texts";
+    EXPECT_EQ(LiveStringBlocks(), before + 8) << "eight static texts";
     EXPECT_EQ(AfxRegisteredModuleCount(), 1u);
   }
-  EXPECT_EQ(CString::LiveBlocks(), before);
+  EXPECT_EQ(LiveStringBlocks(), before);
   EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
 }
 
@@ -49,14 +50,14 @@ class FailedAttachTest : public testing::TestWithParam<RegistrationFault> {};
 
 // Refused or thrown out of, the attach undoes what it had done and no exception reaches us.
 TEST_P(FailedAttachTest, FailsTheLoadAndReleasesEveryText) {
-  const long before = CString::LiveBlocks();
+  const long before = LiveStringBlocks();
   {
     FailingRegistration failing(GetParam());
     ModuleLoad load = LoadModule(kDriverPath);
     EXPECT_FALSE(load.module.has_value());
     EXPECT_EQ(load.error, "the module refused to attach");
   }
-  EXPECT_EQ(CString::LiveBlocks(), before);
+  EXPECT_EQ(LiveStringBlocks(), before);
   EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
   if (!kFreedModulesStayMapped) {
     EXPECT_FALSE(DriverStillMapped()) << "the refused library is closed again";
@@ -91,10 +92,10 @@ TEST(LifecycleTest, ThreadNotificationsChangeNothing) {
   LoadedModule driver = LoadDriver();
   auto entry = driver.Entry<ModuleEntryPoint>(kModuleEntryPointName);
   ASSERT_NE(entry, nullptr);
-  const long blocks = CString::LiveBlocks();
+  const long blocks = LiveStringBlocks();
   EXPECT_TRUE(entry(nullptr, DLL_THREAD_ATTACH, nullptr));
   EXPECT_TRUE(entry(nullptr, DLL_THREAD_DETACH, nullptr));
-  EXPECT_EQ(CString::LiveBlocks(), blocks);
+  EXPECT_EQ(LiveStringBlocks(), blocks);
   EXPECT_STREQ(*driver.Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
 }
 

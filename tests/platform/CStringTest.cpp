@@ -4,10 +4,12 @@
 
 #include <cstring>
 
+#include "support/StringBlocks.h"
+
 namespace {
 
 TEST(CStringTest, EmptyStringsShareOneStaticBlock) {
-  const long before = CString::LiveBlocks();
+  const long before = LiveStringBlocks();
   CString a;
   CString b("");
   CString c(a);
@@ -15,27 +17,27 @@ TEST(CStringTest, EmptyStringsShareOneStaticBlock) {
   EXPECT_EQ(a.GetString(), c.GetString());
   EXPECT_EQ(a.SharedCount(), 0);
   EXPECT_STREQ(a, "");
-  EXPECT_EQ(CString::LiveBlocks(), before);
+  EXPECT_EQ(LiveStringBlocks(), before);
 }
 
 TEST(CStringTest, CopiesShareUntilOneIsWritten) {
-  const long before = CString::LiveBlocks();
+  const long before = LiveStringBlocks();
   CString original("Series 90-30");
   CString copy(original);
   EXPECT_EQ(copy.GetString(), original.GetString());
   EXPECT_EQ(original.SharedCount(), 2);
-  EXPECT_EQ(CString::LiveBlocks(), before + 1);
+  EXPECT_EQ(LiveStringBlocks(), before + 1);
 
   copy += "!";
   EXPECT_NE(copy.GetString(), original.GetString());
   EXPECT_STREQ(original, "Series 90-30");
   EXPECT_STREQ(copy, "Series 90-30!");
   EXPECT_EQ(original.SharedCount(), 1);
-  EXPECT_EQ(CString::LiveBlocks(), before + 2);
+  EXPECT_EQ(LiveStringBlocks(), before + 2);
 }
 
 TEST(CStringTest, EveryBlockIsReleasedWithItsLastString) {
-  const long before = CString::LiveBlocks();
+  const long before = LiveStringBlocks();
   {
     CString a("GE");
     CString b = a + " " + CString("SNPX");
@@ -47,7 +49,7 @@ TEST(CStringTest, EveryBlockIsReleasedWithItsLastString) {
     EXPECT_STREQ(c, "GE SNPX");
     EXPECT_STREQ(b, "");
   }
-  EXPECT_EQ(CString::LiveBlocks(), before);
+  EXPECT_EQ(LiveStringBlocks(), before);
 }
 
 TEST(CStringTest, AppendsAndAssignsToItself) {

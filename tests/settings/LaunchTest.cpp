@@ -1,6 +1,7 @@
 #include "settings/SettingsTest.h"
 #include "support/FaultyFileSystem.h"
 #include "support/NonRegularFiles.h"
+#include "support/StringBlocks.h"
 #include "support/UnprivilegedScope.h"
 
 namespace {
@@ -132,10 +133,10 @@ TEST_F(LaunchTest, BothExportsGiveTheSameDialogAndTheSameFile) {
 
 TEST_F(LaunchTest, ALaunchReleasesEveryTextAndWindowItMade) {
   WriteBytes(File(), AtrFileWith({{1, "ONE"}, {16, "SIXTEEN"}}));
-  const long before = CString::LiveBlocks();
+  const long before = LiveStringBlocks();
   Launch(File(), {Type(kIdBox[3], "FOUR"), Paste(kDefaultId, "1A"), Click(kHelp), Click(kOk)});
   Launch(File(), {Press(DialogKey::Escape)});
-  EXPECT_EQ(CString::LiveBlocks(), before);
+  EXPECT_EQ(LiveStringBlocks(), before);
   EXPECT_EQ(backend.OpenWindows(), 0u);
 }
 

@@ -6,6 +6,7 @@
 
 #include "gesnpx/platform/file/FileSystem.h"
 #include "settings/SettingsTest.h"
+#include "support/StringBlocks.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ TEST_P(ThrowingHostPartTest, TheHostGoesOnAndTheDialogWithIt) {
   HelpRecorder& asked = test.throwing == Throwing::kHelp ? throwingHelp : help;
   ThrowingObserver observer(test.throwing);
   ThrowingBackend throwingBackend(test.throwing, Script());
-  const long blocks = CString::LiveBlocks();
+  const long blocks = LiveStringBlocks();
   {
     const ScopedMessagePresenter presenter(shown);
     const ScopedHelpPresenter helpPresenter(asked);
@@ -145,7 +146,7 @@ TEST_P(ThrowingHostPartTest, TheHostGoesOnAndTheDialogWithIt) {
     EXPECT_TRUE(Export<LaunchFunction>("LaunchObject")(CString(File().c_str())));
   }
   EXPECT_EQ(throwingBackend.OpenWindows(), 0u);
-  EXPECT_EQ(CString::LiveBlocks(), blocks);
+  EXPECT_EQ(LiveStringBlocks(), blocks);
   EXPECT_EQ(observer.results, test.results);
   if (test.dialogRuns) {
     EXPECT_EQ(ReadBytes(File()), SavedByScript());
@@ -287,12 +288,12 @@ class ThrowingFileSystemTest : public SettingsTest {
     WriteBytes(path, AtrFileWith({{2, "TWO"}}));
     messages.Clear();
     window = WindowRecorder{};
-    const long blocks = CString::LiveBlocks();
+    const long blocks = LiveStringBlocks();
     {
       const ScopedFileSystem installed(system);
       Launch(path, {Type(kIdBox[0], "ONE"), Click(kOk), Click(kCancel)});
     }
-    EXPECT_EQ(CString::LiveBlocks(), blocks);
+    EXPECT_EQ(LiveStringBlocks(), blocks);
     return {ReadBytes(path), own.Names().size(), messages.Messages(), window.results};
   }
 };

@@ -40,9 +40,6 @@ class GESNPX_API CString {
   // How many strings share this one's characters (0 for the shared empty block).
   int SharedCount() const noexcept;
 
-  // Blocks of characters alive in this process, for tests that watch texts come and go.
-  static long LiveBlocks() noexcept;
-
   // The header before the characters; its layout is private to the implementation.
   struct Block;
 
