@@ -1,14 +1,10 @@
 #include "gesnpx/platform/extension/ExtensionModule.h"
-#include "gesnpx/platform/testing/RegistrationFault.h"
 
 #include <algorithm>
 #include <memory>
-#include <new>
 #include <vector>
 
 namespace {
-
-RegistrationFault registrationFault = RegistrationFault::kNone;
 
 // The resource search, in the order of registration.
 std::vector<std::unique_ptr<CDynLinkLibrary>>& SearchList() {
@@ -20,9 +16,6 @@ std::vector<std::unique_ptr<CDynLinkLibrary>>& SearchList() {
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
                             std::span<const Resource> resources) {
-  if (registrationFault == RegistrationFault::kRefuse) {
-    return FALSE;
-  }
   state.initialized = TRUE;
   state.instance = instance;
   state.resources = resources;
@@ -31,9 +24,6 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
 
 CDynLinkLibrary::CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemModule)
     : state_(state), systemModule_(systemModule) {
-  if (registrationFault == RegistrationFault::kThrow) {
-    throw std::bad_alloc();
-  }
   SearchList().emplace_back(this);
 }
 
@@ -61,8 +51,4 @@ const Resource* AfxFindResourceEntry(std::size_t kind, UINT id) noexcept {
 
 std::size_t AfxRegisteredModuleCount() noexcept {
   return SearchList().size();
-}
-
-void AfxFailExtensionRegistration(RegistrationFault fault) noexcept {
-  registrationFault = fault;
 }

@@ -3,8 +3,8 @@
 
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/string/CString.h"
-#include "gesnpx/platform/testing/RegistrationFault.h"
 #include "support/LoadedDriver.h"
+#include "support/RegistrationFaults.h"
 #include "support/StringBlocks.h"
 
 namespace {
@@ -22,16 +22,6 @@ bool DriverStillMapped() {
   }
   return handle != nullptr;
 }
-
-class FailingRegistration {
- public:
-  explicit FailingRegistration(RegistrationFault fault = RegistrationFault::kRefuse) {
-    AfxFailExtensionRegistration(fault);
-  }
-  ~FailingRegistration() { AfxFailExtensionRegistration(RegistrationFault::kNone); }
-  FailingRegistration(const FailingRegistration&) = delete;
-  FailingRegistration& operator=(const FailingRegistration&) = delete;
-};
 
 TEST(LifecycleTest, LoadBuildsTheTextsAndUnloadReleasesThemAll) {
   const long before = LiveStringBlocks();

@@ -1,9 +1,10 @@
 #include "gesnpx/platform/extension/ExtensionModule.h"
-#include "gesnpx/platform/testing/RegistrationFault.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+
+#include "support/RegistrationFaults.h"
 
 namespace {
 
@@ -38,9 +39,10 @@ TEST(ExtensionModuleTest, RegisteredResourcesAreFoundUntilTheRegistrationEnds) {
 
 TEST(ExtensionModuleTest, ARefusedRegistrationLeavesTheRecordUntouched) {
   AFX_EXTENSION_MODULE state;
-  AfxFailExtensionRegistration(RegistrationFault::kRefuse);
-  EXPECT_FALSE(AfxInitExtensionModule(state, nullptr, kFirst));
-  AfxFailExtensionRegistration(RegistrationFault::kNone);
+  {
+    const FailingRegistration refused(RegistrationFault::kRefuse);
+    EXPECT_FALSE(AfxInitExtensionModule(state, nullptr, kFirst));
+  }
   EXPECT_FALSE(state.initialized);
   EXPECT_TRUE(state.resources.empty());
   EXPECT_TRUE(AfxInitExtensionModule(state, nullptr, kFirst));
@@ -50,9 +52,10 @@ TEST(ExtensionModuleTest, ARefusedRegistrationLeavesTheRecordUntouched) {
 TEST(ExtensionModuleTest, AThrowingRegistrationLeavesTheSearchAsItWas) {
   AFX_EXTENSION_MODULE state;
   ASSERT_TRUE(AfxInitExtensionModule(state, nullptr, kFirst));
-  AfxFailExtensionRegistration(RegistrationFault::kThrow);
-  EXPECT_THROW(new CDynLinkLibrary(state), std::bad_alloc);
-  AfxFailExtensionRegistration(RegistrationFault::kNone);
+  {
+    const FailingRegistration throwing(RegistrationFault::kThrow);
+    EXPECT_THROW(new CDynLinkLibrary(state), std::bad_alloc);
+  }
   EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
   EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), nullptr);
   AfxTermExtensionModule(state);

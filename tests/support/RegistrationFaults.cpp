@@ -1,0 +1,70 @@
+#include "support/RegistrationFaults.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
+
+#include "gesnpx/platform/extension/ExtensionModule.h"
+
+namespace {
+
+std::optional<RegistrationFault> fault;
+
+// The platform library's definition of the call that the program's own definition named
+// symbol stands in for.
+template <typename Function>
+Function PlatformDefinition(const char* symbol) {
+  void* found = dlsym(RTLD_NEXT, symbol);
+  if (!found) {
+    std::fprintf(stderr, "registration faults: %s is not in the platform library\n", symbol);
+    std::abort();
+  }
+  return reinterpret_cast<Function>(found);
+}
+
+template <typename Function>
+const char* OwnName(Function own) {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(own), &info) == 0 || !info.dli_sname) {
+    std::fprintf(stderr, "registration faults: the program does not export its definitions\n");
+    std::abort();
+  }
+  return info.dli_sname;
+}
+
+}  // namespace
+
+// The constructor under its name in the symbol table, the one that a module's new calls.
+#define CONSTRUCTOR_SYMBOL "_ZN15CDynLinkLibraryC1ER20AFX_EXTENSION_MODULEi"
+void ConstructLibrary(CDynLinkLibrary* library, AFX_EXTENSION_MODULE& state,
+                      BOOL systemModule) __asm__(CONSTRUCTOR_SYMBOL);
+
+FailingRegistration::FailingRegistration(RegistrationFault set) {
+  fault = set;
+}
+
+FailingRegistration::~FailingRegistration() {
+  fault.reset();
+}
+
+BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
+                            std::span<const Resource> resources) {
+  using Init = BOOL (*)(AFX_EXTENSION_MODULE&, HINSTANCE, std::span<const Resource>);
+  static const Init platforms = PlatformDefinition<Init>(OwnName(&AfxInitExtensionModule));
+  if (fault == RegistrationFault::kRefuse) {
+    return FALSE;
+  }
+  return platforms(state, instance, resources);
+}
+
+void ConstructLibrary(CDynLinkLibrary* library, AFX_EXTENSION_MODULE& state, BOOL systemModule) {
+  using Construct = void (*)(CDynLinkLibrary*, AFX_EXTENSION_MODULE&, BOOL);
+  static const Construct platforms = PlatformDefinition<Construct>(CONSTRUCTOR_SYMBOL);
+  if (fault == RegistrationFault::kThrow) {
+    throw std::bad_alloc();
+  }
+  platforms(library, state, systemModule);
+}
