@@ -13,7 +13,7 @@
 static_assert(TRUE == 1 && FALSE == 0, "whichever header defined them, they mean 1 and 0");
 
 int main() {
-  const BOOL shown = TRUE;
+  const gesnpx::BOOL shown = TRUE;
   const CString text("coexists");
   const HWND none = nullptr;
   std::printf("%s %d %u %d\n", text.GetString(), shown, WM_COMMAND, none == nullptr);

@@ -3,8 +3,16 @@
 #include <cstdint>
 
 // The framework's scalar names, fixed to the widths the module's records and calls rely on.
+// Its BOOL, an int, is gesnpx::BOOL for a host: X11's <X11/Xmd.h> has a one-byte BOOL of its
+// own in the global namespace. The module's and the platform's own code, built with
+// GESNPX_FRAMEWORK_NAMES, call it BOOL.
+namespace gesnpx {
 using BOOL = int;
-using BYTE = std::uint8_t;
+}  // namespace gesnpx
+#ifdef GESNPX_FRAMEWORK_NAMES
+using gesnpx::BOOL;
+#endif
+using BYTE = std::uint8_t;  // the same type as X11's BYTE
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;

@@ -18,20 +18,20 @@ struct Resource {
 
 // The framework's record of one extension module; all zero until the registration fills it.
 struct AFX_EXTENSION_MODULE {
-  BOOL initialized = FALSE;
+  gesnpx::BOOL initialized = FALSE;
   HINSTANCE instance = nullptr;
   std::span<const Resource> resources;
 };
 
 // Prepares the registration of a module and its resource table. FALSE refuses it.
-GESNPX_API BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
-                                       std::span<const Resource> resources);
+GESNPX_API gesnpx::BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
+                                               std::span<const Resource> resources);
 
 // Puts a module's resources into the framework's resource search. Created with new by the
 // module; from then on the framework owns it and deletes it when the registration ends.
 class GESNPX_API CDynLinkLibrary {
  public:
-  explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, BOOL systemModule = FALSE);
+  explicit CDynLinkLibrary(AFX_EXTENSION_MODULE& state, gesnpx::BOOL systemModule = FALSE);
   CDynLinkLibrary(const CDynLinkLibrary&) = delete;
   CDynLinkLibrary& operator=(const CDynLinkLibrary&) = delete;
   virtual ~CDynLinkLibrary();
@@ -41,11 +41,11 @@ class GESNPX_API CDynLinkLibrary {
 
  private:
   AFX_EXTENSION_MODULE& state_;
-  BOOL systemModule_;
+  gesnpx::BOOL systemModule_;
 };
 
 // Ends the registration: the module's resources leave the search (all modules when all is set).
-GESNPX_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, BOOL all = FALSE);
+GESNPX_API void AfxTermExtensionModule(AFX_EXTENSION_MODULE& state, gesnpx::BOOL all = FALSE);
 
 // Searches the registered modules, the most recently registered first, for a resource of the
 // type that Data holds at kind.

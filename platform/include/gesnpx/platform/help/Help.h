@@ -27,7 +27,7 @@ GESNPX_API HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept;
 
 // Hands the request to the installed presenter; TRUE, as the engine answers once it started.
 // [ui-thread]
-GESNPX_API BOOL WinHelpA(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
+GESNPX_API gesnpx::BOOL WinHelpA(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
 
 // Writes each request as one line to standard error.
 class GESNPX_API StderrHelpPresenter : public HelpPresenter {

@@ -18,7 +18,7 @@ inline constexpr DWORD DLL_THREAD_DETACH = 3;
 
 // Every module exports this entry point under this name; a FALSE answer to the attach
 // notification makes the load fail.
-using ModuleEntryPoint = BOOL (*)(HINSTANCE instance, DWORD reason, void* reserved);
+using ModuleEntryPoint = gesnpx::BOOL (*)(HINSTANCE instance, DWORD reason, void* reserved);
 inline constexpr const char* kModuleEntryPointName = "DllMain";
 
 // A module that is loaded and attached; freeing it (or destroying this object) detaches and

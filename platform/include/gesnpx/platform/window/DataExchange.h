@@ -13,11 +13,11 @@ class ControlView;
 // with all its text selected, and every later step does nothing.
 class GESNPX_API CDataExchange {
  public:
-  CDataExchange(CDialog& dialog, BOOL saveAndValidate) noexcept
+  CDataExchange(CDialog& dialog, gesnpx::BOOL saveAndValidate) noexcept
       : dialog_(dialog), saveAndValidate_(saveAndValidate) {}
 
   // TRUE: from the controls to the members, with validation; FALSE: to the controls.
-  BOOL SaveAndValidate() const noexcept { return saveAndValidate_; }
+  gesnpx::BOOL SaveAndValidate() const noexcept { return saveAndValidate_; }
   CDialog& Dialog() const noexcept { return dialog_; }
   bool Failed() const noexcept { return failed_; }
 
@@ -31,7 +31,7 @@ class GESNPX_API CDataExchange {
 
  private:
   CDialog& dialog_;
-  BOOL saveAndValidate_;
+  gesnpx::BOOL saveAndValidate_;
   int lastControl_ = 0;
   ControlView* lastView_ = nullptr;
   bool failed_ = false;

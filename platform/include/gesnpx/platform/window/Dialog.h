@@ -22,13 +22,13 @@ class GESNPX_API CDialog : public CWnd {
   virtual INT_PTR DoModal();
   // Adds the template's list entries and transfers the members to the controls. TRUE lets the
   // system give the focus to the first control in Tab order.
-  virtual BOOL OnInitDialog();
+  virtual gesnpx::BOOL OnInitDialog();
 
   // Ends the modal loop once the running handler returns; DoModal then answers result.
   void EndDialog(int result);
   // Runs DoDataExchange from the controls (TRUE) or to them (FALSE); FALSE when a step failed.
   // The controls' change notifications do not reach the handlers meanwhile.
-  BOOL UpdateData(BOOL saveAndValidate = TRUE);
+  gesnpx::BOOL UpdateData(gesnpx::BOOL saveAndValidate = TRUE);
   // The control of that number, as a window object that lives until the dialog closes.
   CWnd* GetDlgItem(int control);
 

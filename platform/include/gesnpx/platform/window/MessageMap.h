@@ -11,7 +11,7 @@ class CWnd;
 // A window's message table: which handler a message from which control goes to. A table
 // names its base, where every message it does not route is looked for next.
 using AFX_PMSG = void (CWnd::*)();
-using AFX_PMSGHELP = BOOL (CWnd::*)(HELPINFO*);
+using AFX_PMSGHELP = gesnpx::BOOL (CWnd::*)(HELPINFO*);
 
 struct AFX_MSGMAP_ENTRY {
   UINT message;  // WM_COMMAND or WM_HELP
@@ -39,7 +39,7 @@ AFX_MSGMAP_ENTRY OnEditChange(UINT id, void (Window::*handler)()) {
 }
 
 template <typename Window>
-AFX_MSGMAP_ENTRY OnHelpRequest(BOOL (Window::*handler)(HELPINFO*)) {
+AFX_MSGMAP_ENTRY OnHelpRequest(gesnpx::BOOL (Window::*handler)(HELPINFO*)) {
   return {WM_HELP, 0, 0, nullptr, static_cast<AFX_PMSGHELP>(handler)};
 }
 
