@@ -37,6 +37,8 @@ TEST(ExtensionModuleTest, RegisteredResourcesAreFoundUntilTheRegistrationEnds) {
   EXPECT_FALSE(first.initialized);
 }
 
+// The faults that the module's tests inject fail a registration before the platform sees it,
+// and end with their scope.
 TEST(ExtensionModuleTest, ARefusedRegistrationLeavesTheRecordUntouched) {
   AFX_EXTENSION_MODULE state;
   {

@@ -13,8 +13,7 @@ namespace {
 
 std::optional<RegistrationFault> fault;
 
-// The platform library's definition of the call that the program's own definition named
-// symbol stands in for.
+// The platform library's definition of symbol, which the program's own stands in for.
 template <typename Function>
 Function PlatformDefinition(const char* symbol) {
   void* found = dlsym(RTLD_NEXT, symbol);
