@@ -209,3 +209,16 @@ bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch
   record.resolved = 1;
   return true;
 }
+
+// Here, beside the parse, so that the parse joins it and the call has one frame.
+bool CAddressCodec::Validate(bool showMessages, const char* text, AddressRecord& record,
+                             char* scratch, const Checks& checks) {
+  CAddressCodec codec(showMessages);
+  if (!codec.Parse(text, record, scratch)) {
+    return false;
+  }
+  if (checks.checkClass && record.typeClass != checks.expectedClass) {
+    return false;
+  }
+  return !checks.checkSize || FitsDataSize(record, checks.wordData);
+}

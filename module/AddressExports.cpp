@@ -14,14 +14,8 @@ bool Validate(AddressRecord* record, const char* text, std::uint32_t expectedCla
     return false;
   }
   ModuleState& module = TheModule();
-  CAddressCodec codec(module.showMessages != 0);
-  if (!codec.Parse(text, *record, module.scratchText.data())) {
-    return false;
-  }
-  if (checkClass && record->typeClass != expectedClass) {
-    return false;
-  }
-  return !checkSize || CAddressCodec::FitsDataSize(*record, wordData);
+  return CAddressCodec::Validate(module.showMessages != 0, text, *record, module.scratchText.data(),
+                                 {expectedClass, wordData, checkClass, checkSize});
 }
 
 bool Rebuild(const AddressRecord* record, char* out) {

@@ -18,9 +18,19 @@ class CAddressCodec final {
   CAddressCodec(const CAddressCodec&) = delete;
   CAddressCodec& operator=(const CAddressCodec&) = delete;
 
-  // Compiles text into the first four fields of record. On false the record is untouched and
-  // nothing is allocated. scratch goes to every conversion.
-  bool Parse(const char* text, AddressRecord& record, char* scratch);
+  // What a validation asks of the address beyond the parse.
+  struct Checks {
+    std::uint32_t expectedClass;  // the typeClass asked for, when checkClass
+    std::int32_t wordData;        // nonzero for a word-sized data item, when checkSize
+    bool checkClass;
+    bool checkSize;
+  };
+
+  // One validation as the entry points make it: a codec for the call with the message switch
+  // given, the parse, then the checks asked for, which show no message. The record is filled
+  // by a successful parse whatever the checks say. scratch goes to every conversion.
+  static bool Validate(bool showMessages, const char* text, AddressRecord& record, char* scratch,
+                       const Checks& checks);
 
   // Whether a data item of word size (wordData nonzero) or of bit size fits at the address a
   // successful parse compiled into record. Read from the record, so that a caller keeps
@@ -39,6 +49,9 @@ class CAddressCodec final {
   bool Format(const AddressRecord& record, char* out);
 
  private:
+  // Compiles text into the first four fields of record. On false the record is untouched and
+  // nothing is allocated. Only Validate calls it, into which it is inlined.
+  [[gnu::always_inline]] inline bool Parse(const char* text, AddressRecord& record, char* scratch);
   bool Reject(AddressMessage message);
 
   CKorrin korrin_;
