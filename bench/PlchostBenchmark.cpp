@@ -1,12 +1,15 @@
 // plchost validate over a whole tag list in /dev/shm, as a process, against one ValidatePlc per
-// line measured in the same run on the same texts. Its goal: at most ten ValidatePlc per line.
+// line measured in the same run on the same texts. Its goal: at most ten ValidatePlc per line,
+// whether its output goes to /dev/null or through a pipe to a reader.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -45,14 +48,42 @@ std::vector<std::string> TagTexts() {
   return texts;
 }
 
-// Runs plchost with standard input from one file and standard output to another; its exit
-// status, or -1 when it did not start or exit.
-int RunPlchost(std::vector<std::string> arguments, const std::string& input,
-               const std::string& output) {
+// Where plchost's standard output goes: /dev/null, a file, or a pipe that this process reads
+// to its end as a program reading plchost's output would.
+enum class Output { kNull, kFile, kPipe };
+
+// Reads the pipe to its end; false when a read fails.
+bool Drain(int pipe) {
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (;;) {
+    const ssize_t got = ::read(pipe, buffer.data(), buffer.size());
+    if (got == 0) {
+      return true;
+    }
+    if (got < 0 && errno != EINTR) {
+      return false;
+    }
+  }
+}
+
+// Runs plchost with standard input from one file and standard output to where output says
+// (a file at path for kFile); its exit status, or -1 when it did not start or exit.
+int RunPlchost(std::vector<std::string> arguments, const std::string& input, Output output,
+               const std::string& path) {
+  int pipeEnds[2] = {-1, -1};
+  if (output == Output::kPipe && ::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    return -1;
+  }
   posix_spawn_file_actions_t files;
   posix_spawn_file_actions_init(&files);
   posix_spawn_file_actions_addopen(&files, 0, input.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (output == Output::kPipe) {
+    posix_spawn_file_actions_adddup2(&files, pipeEnds[1], 1);
+  } else {
+    posix_spawn_file_actions_addopen(&files, 1,
+                                     output == Output::kFile ? path.c_str() : "/dev/null",
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
   std::vector<char*> argv;
   for (std::string& argument : arguments) {
@@ -62,8 +93,14 @@ int RunPlchost(std::vector<std::string> arguments, const std::string& input,
   pid_t child = 0;
   const int spawned = posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&files);
+  bool drained = true;
+  if (output == Output::kPipe) {
+    ::close(pipeEnds[1]);
+    drained = spawned != 0 || Drain(pipeEnds[0]);
+    ::close(pipeEnds[0]);
+  }
   int status = 0;
-  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+  if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || !drained) {
     return -1;
   }
   return WEXITSTATUS(status);
@@ -82,8 +119,9 @@ double ValidateAllSeconds(ValidatePlcFunction validate, const std::vector<std::s
 }
 
 // Output to /dev/null measures plchost alone; to a file in /dev/shm, the kernel's work of
-// storing it as well, which grows with the bytes written.
-void BM_PlchostValidate(benchmark::State& state, const char* format, bool toFile) {
+// storing it as well, which grows with the bytes written; to a pipe, what a program reading
+// plchost's output sees, the reading included.
+void BM_PlchostValidate(benchmark::State& state, const char* format, Output output) {
   const std::optional<LoadedModule> driver = LoadDriver(state);
   if (!driver) {
     return;
@@ -111,8 +149,7 @@ void BM_PlchostValidate(benchmark::State& state, const char* format, bool toFile
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     // Some texts are wrong, so 1; 2 is a usage error or lost output.
-    if (RunPlchost(arguments, folder.Path("tags.txt"), toFile ? folder.Path("out") : "/dev/null") !=
-        1) {
+    if (RunPlchost(arguments, folder.Path("tags.txt"), output, folder.Path("out")) != 1) {
       state.SkipWithError("plchost validate failed");
       return;
     }
@@ -127,16 +164,22 @@ void BM_PlchostValidate(benchmark::State& state, const char* format, bool toFile
   state.counters["ValidatePlc_ns"] = validateSeconds * 1e9 / lines;
   state.counters["ratio"] = plchostSeconds / validateSeconds;
 }
-BENCHMARK_CAPTURE(BM_PlchostValidate, readable, "", false)
+BENCHMARK_CAPTURE(BM_PlchostValidate, readable, "", Output::kNull)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, json, "--json", false)
+BENCHMARK_CAPTURE(BM_PlchostValidate, json, "--json", Output::kNull)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, readable_to_shm, "", true)
+BENCHMARK_CAPTURE(BM_PlchostValidate, readable_to_pipe, "", Output::kPipe)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, json_to_shm, "--json", true)
+BENCHMARK_CAPTURE(BM_PlchostValidate, json_to_pipe, "--json", Output::kPipe)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, readable_to_shm, "", Output::kFile)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_PlchostValidate, json_to_shm, "--json", Output::kFile)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
