@@ -109,13 +109,31 @@ class AddressReader {
     if (type == kNoType) {
       return FirstFailure(AddressMessage::kParseType);
     }
-    DigitRun number;
-    const char* end = number.Read(at + LettersTaken(second));
+    // The number text runs to the end or to a final star: without a star it is converted
+    // where it stands, and only a number before a star is copied to end it.
+    const char* const number = at + LettersTaken(second);
+    std::size_t length = 0;
+    while (length <= kLongestNumber && ClassOf(number[length]) == kDigitClass) {
+      ++length;
+    }
+    const char* const end = number + length;
     const bool star = *end == kStar;
-    if (end[star ? 1 : 0] != '\0' || !number.FitsANumber()) {
+    if (end[star ? 1 : 0] != '\0' || length - 1 >= kLongestNumber) {
       return FirstFailure(AddressMessage::kInvalidAddress);
     }
-    return Take(type, number.Text(), star, address);
+    if (!star) {
+      return Take(type, number, false, address);
+    }
+    // A loop of fixed length, which is unrolled where a copy of the exact length would be a
+    // call.
+    std::array<char, kLongestNumber + 1> copy;
+    for (std::size_t index = 0; index < kLongestNumber; ++index) {
+      if (index < length) {
+        copy[index] = number[index];
+      }
+    }
+    copy[length] = '\0';
+    return Take(type, copy.data(), true, address);
   }
 
   // 1 to 6 digits, the type letters, then anything but a star before the end. Every other
