@@ -1,7 +1,5 @@
 #include "JsonWriter.h"
 
-#include <algorithm>
-#include <array>
 #include <charconv>
 
 #include "JsonText.h"
@@ -9,17 +7,36 @@
 namespace {
 
 // What dump() writes unchanged: printable ASCII but the quote and the backslash.
-bool NeedsNoEscape(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char character) {
-    return character >= 0x20 && character < 0x7F && character != '"' && character != '\\';
-  });
+constexpr bool NeedsNoEscape(char character) {
+  return character >= 0x20 && character < 0x7F && character != '"' && character != '\\';
 }
+
+// The most characters a number takes, and the comma before it.
+constexpr std::size_t kLongestNumber = 21;
 
 }  // namespace
 
+bool JsonWriter::Plain(std::string_view text) {
+  char* at = out_.Room(text.size() + 3);
+  if (afterValue_) {
+    *at++ = ',';
+  }
+  *at++ = '"';
+  // Written past the end of the output, which counts only once Advance takes it.
+  for (const char character : text) {
+    if (!NeedsNoEscape(character)) {
+      return false;
+    }
+    *at++ = character;
+  }
+  *at++ = '"';
+  out_.Advance(at);
+  afterValue_ = depth_ > 0;
+  return true;
+}
+
 void JsonWriter::String(std::string_view utf8) {
-  if (NeedsNoEscape(utf8)) {
-    Plain(utf8);
+  if (Plain(utf8)) {
     return;
   }
   text_.get_ref<std::string&>().assign(utf8);
@@ -27,9 +44,8 @@ void JsonWriter::String(std::string_view utf8) {
 }
 
 void JsonWriter::Latin1(std::string_view text) {
-  if (NeedsNoEscape(text)) {
-    Plain(text);  // ASCII, the same in UTF-8
-    return;
+  if (Plain(text)) {
+    return;  // ASCII, the same in UTF-8
   }
   std::string& utf8 = text_.get_ref<std::string&>();
   utf8.clear();
@@ -38,15 +54,21 @@ void JsonWriter::Latin1(std::string_view text) {
 }
 
 void JsonWriter::Number(std::uint64_t number) {
-  std::array<char, 20> digits{};
-  const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-  Spelled(std::string_view(digits.data(), end));
+  char* at = out_.Room(kLongestNumber);
+  if (afterValue_) {
+    *at++ = ',';
+  }
+  out_.Advance(std::to_chars(at, at + kLongestNumber - 1, number).ptr);
+  afterValue_ = depth_ > 0;
 }
 
 void JsonWriter::SignedNumber(std::int64_t number) {
-  std::array<char, 20> digits{};
-  const auto [end, _] = std::to_chars(digits.data(), digits.data() + digits.size(), number);
-  Spelled(std::string_view(digits.data(), end));
+  char* at = out_.Room(kLongestNumber);
+  if (afterValue_) {
+    *at++ = ',';
+  }
+  out_.Advance(std::to_chars(at, at + kLongestNumber - 1, number).ptr);
+  afterValue_ = depth_ > 0;
 }
 
 void PrintJsonLine(const JsonWriter::Json& document) {

@@ -25,11 +25,19 @@ class JsonWriter {
   void EndObject() { Close('}'); }
   void BeginArray() { Open('['); }
   void EndArray() { Close(']'); }
-  // A key that needs no escaping: plain letters and digits. Inline, as the writers' calls are,
-  // so that a literal key's length is known where it is written.
+  // A key that needs no escaping: plain letters and digits. A literal key's length is known
+  // where it is written, so that its copy is a few moves rather than a call.
+  template <std::size_t Size>
+  void Key(const char (&name)[Size]) {
+    char* at = out_.Room(Size + 3);
+    at = Quoted(at, name, Size - 1);
+    *at++ = ':';
+    out_.Advance(at);
+    afterValue_ = false;
+  }
   void Key(std::string_view name) {
     char* at = out_.Room(name.size() + 4);
-    at = Quoted(at, name);
+    at = Quoted(at, name.data(), name.size());
     *at++ = ':';
     out_.Advance(at);
     afterValue_ = false;
@@ -50,20 +58,19 @@ class JsonWriter {
       out_.Append(',');
     }
   }
-  // A string that needs no escaping.
-  void Plain(std::string_view text) {
-    char* at = out_.Room(text.size() + 3);
-    out_.Advance(Quoted(at, text));
-    afterValue_ = depth_ > 0;
-  }
-  // The comma a value after another takes, then text in quotes; where it ended.
-  char* Quoted(char* at, std::string_view text) {
+  // Writes text in quotes when no character of it needs escaping; false, with nothing
+  // written, when one does. Checked as it is copied: the texts are short, and a copy of a
+  // length known only here would be a call.
+  bool Plain(std::string_view text);
+  // The comma a value after another takes, then size characters of text in quotes; where it
+  // ended.
+  char* Quoted(char* at, const char* text, std::size_t size) {
     if (afterValue_) {
       *at++ = ',';
     }
     *at++ = '"';
-    std::memcpy(at, text.data(), text.size());
-    at += text.size();
+    std::memcpy(at, text, size);
+    at += size;
     *at++ = '"';
     return at;
   }

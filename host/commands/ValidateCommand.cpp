@@ -175,7 +175,7 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
   json.Key("compiled");
   outcome.filled ? WriteCompiled(json, outcome.compiled) : json.Null();
   // The record's numbers, null when it was not filled.
-  const auto number = [&json, &outcome](const char* key, std::uint32_t value) {
+  const auto number = [&json, &outcome](const auto& key, std::uint32_t value) {
     json.Key(key);
     outcome.filled ? json.Number(value) : json.Null();
   };
