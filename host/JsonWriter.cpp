@@ -1,14 +1,24 @@
 #include "JsonWriter.h"
 
+#include <array>
 #include <charconv>
 
 #include "JsonText.h"
 
 namespace {
 
-// What dump() writes unchanged: printable ASCII but the quote and the backslash.
+// What dump() writes unchanged: printable ASCII but the quote and the backslash. A table, as
+// every character of every string is looked up.
+constexpr auto kUnescaped = [] {
+  std::array<bool, 256> unescaped{};
+  for (int character = 0x20; character < 0x7F; ++character) {
+    unescaped[static_cast<std::size_t>(character)] = character != '"' && character != '\\';
+  }
+  return unescaped;
+}();
+
 constexpr bool NeedsNoEscape(char character) {
-  return character >= 0x20 && character < 0x7F && character != '"' && character != '\\';
+  return kUnescaped[static_cast<unsigned char>(character)];
 }
 
 // The most characters a number takes, and the comma before it.
