@@ -2,6 +2,7 @@
 #   LIBDIR          libplatform.so, libkorrin.so (and libplatform_qt.so, with
 #                   libplatform_qt_automation.so that plchost plays scripts with), versioned
 #   LIBDIR/gesnpx   libgesnpx.so, the module, which hosts load and never link
+#   LIBDIR/plchost  libplchost_qt.so, plchost's Qt dialog, which it opens for --backend qt
 #   BINDIR          plchost, and MANDIR/man1 its man page, made from its help by help2man
 #   INCLUDEDIR      gesnpx/*.h and gesnpx/platform/**, the headers a host compiles against
 #   DOCDIR          the README and docs/ beside it, as in the source tree, so its links hold
@@ -43,6 +44,12 @@ if(GESNPX_HOST)
   target_compile_definitions(plchost PRIVATE
     GESNPX_INSTALLED_MODULE="${host_to_libraries}/gesnpx/libgesnpx.so")
   install(TARGETS plchost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  if(GESNPX_QT)
+    target_compile_definitions(plchost PRIVATE
+      PLCHOST_INSTALLED_QT_LAUNCHER="${host_to_libraries}/plchost/libplchost_qt.so")
+    set_target_properties(plchost_qt PROPERTIES INSTALL_RPATH "$ORIGIN/..")
+    install(TARGETS plchost_qt LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/plchost)
+  endif()
 
   find_program(HELP2MAN help2man REQUIRED)
   set(man_page ${CMAKE_CURRENT_BINARY_DIR}/plchost.1)

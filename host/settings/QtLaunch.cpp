@@ -1,3 +1,4 @@
+// The Qt backend's library for plchost: LaunchOnQt, run on Qt.
 #include "settings/QtLaunch.h"
 
 #include <QApplication>
@@ -115,4 +116,8 @@ std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<Us
     std::cerr << "plchost: the dialog never came on screen; its actions were not played\n";
   }
   return QtLaunchResult{launched, unsaved.empty() && !neverShown};
+}
+
+extern "C" GESNPX_API QtLaunchFunction* PlchostQtLauncher() {
+  return &LaunchOnQt;
 }

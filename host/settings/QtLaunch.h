@@ -24,8 +24,15 @@ struct QtLaunchResult {
   bool complete;  // the dialog came on screen and every picture was written
 };
 
-// Nothing when this plchost has no Qt backend.
+// Nothing when this plchost has no Qt backend, or it cannot be loaded.
 std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<UserAction> script,
                                          std::vector<DialogScreenshot> screenshots,
                                          EventPrinter& printer,
                                          const std::function<bool()>& launch);
+
+// The Qt backend's library, which plchost opens only when a dialog runs on Qt: its one entry
+// answers the LaunchOnQt that runs the dialog there.
+using QtLaunchFunction = decltype(LaunchOnQt);
+using QtLauncherEntry = QtLaunchFunction* (*)();
+inline constexpr const char* kQtLauncherFile = "libplchost_qt.so";
+inline constexpr const char* kQtLauncherEntry = "PlchostQtLauncher";

@@ -188,6 +188,27 @@ TEST(SettingsWithoutDisplayTest, AnswersTheBoxesOffscreen) {
       << qt.errors;
 }
 
+// plchost opens its Qt dialog's library only for --backend qt: a plchost without it beside its
+// libraries runs every other command and refuses that one, naming the library.
+TEST(SettingsWithoutQtLibraryTest, RunsHeadlessAndRefusesTheQtBackendNamingTheLibrary) {
+  const ScratchFolder folder;
+  std::filesystem::create_directory(folder.Path("bin"));
+  const std::string plchost = folder.Path("bin/plchost");
+  std::filesystem::copy_file(PlchostPath(), plchost);
+  const std::string module = (std::filesystem::path(GESNPX_LIBRARY_DIR) / "libgesnpx.so").string();
+  const std::string arguments = " --module " + module + " settings " + folder.Path("link.atr");
+
+  const CommandResult headless = RunCommand(plchost + arguments + " --do key:Escape");
+  EXPECT_EQ(headless.status, 0) << headless.errors;
+  const CommandResult qt =
+      RunCommand("QT_QPA_PLATFORM=offscreen " + plchost + arguments + " --backend qt");
+  const std::string library = folder.Path("lib/libplchost_qt.so");
+  EXPECT_EQ(qt.status, 2);
+  EXPECT_EQ(qt.output, "");
+  EXPECT_EQ(qt.errors, "plchost: cannot load the Qt backend " + library + ": " + library +
+                           ": cannot open shared object file: No such file or directory\n");
+}
+
 TEST(SettingsScreenshotTest, SavesTheDialogAsItStandsAfterTheActionsBeforeIt) {
   const ScratchFolder folder;
   const std::string before = folder.Path("before.png");
