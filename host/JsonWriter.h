@@ -48,7 +48,7 @@ class JsonWriter {
   void Latin1(std::string_view text);
   void Number(std::uint64_t number);
   void SignedNumber(std::int64_t number);
-  void Bool(bool value) { Spelled(value ? "true" : "false"); }
+  void Bool(bool value) { value ? Spelled("true") : Spelled("false"); }
   void Null() { Spelled("null"); }
   void Document(const Json& document) { Spelled(document.dump()); }
 
@@ -87,6 +87,17 @@ class JsonWriter {
   void Spelled(std::string_view json) {
     Separate();
     out_.Append(json);
+    afterValue_ = depth_ > 0;
+  }
+  // A literal, copied at its known length.
+  template <std::size_t Size>
+  void Spelled(const char (&json)[Size]) {
+    char* at = out_.Room(Size);
+    if (afterValue_) {
+      *at++ = ',';
+    }
+    std::memcpy(at, json, Size - 1);
+    out_.Advance(at + Size - 1);
     afterValue_ = depth_ > 0;
   }
 

@@ -21,7 +21,12 @@ class StandardOutput {
     std::memcpy(end_, text.data(), text.size());
     end_ += text.size();
   }
-  void Append(char character) { Append(std::string_view(&character, 1)); }
+  void Append(char character) {
+    if (end_ == limit_) {
+      Grow(1);
+    }
+    *end_++ = character;
+  }
   // Room for count bytes at the end, to be written through the pointer and then handed back
   // with Advance; one check and one store for what would be several appends.
   char* Room(std::size_t count) {
