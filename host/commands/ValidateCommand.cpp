@@ -56,7 +56,10 @@ class Validator {
       : arguments_(arguments),
         validate_(RequireFunction<ValidatePlcFunction>(
             module, arguments.silent ? "ValidatePlcWithOutMsg" : "ValidatePlc")),
-        rebuild_(RequireFunction<ReBuildAddressFunction>(module, "ReBuildAddress")) {}
+        rebuild_(RequireFunction<ReBuildAddressFunction>(module, "ReBuildAddress")),
+        wordData_(arguments.checkSize == "word" ? 1 : 0),
+        checkClass_(arguments.checkClassOption->count() > 0),
+        checkSize_(!arguments.checkSize.empty()) {}
 
   // One fresh record and one call for text, whose data() is a C string; the outcome lasts
   // until the next call.
@@ -68,9 +71,8 @@ class Validator {
     outcome_.rebuildMessages.Clear();
     {
       const ScopedMessagePresenter presenter(outcome_.messages);
-      outcome_.result = validate_(
-          &record, text.data(), arguments_.checkClass, arguments_.checkSize == "word" ? 1 : 0,
-          arguments_.checkClassOption->count() > 0, !arguments_.checkSize.empty());
+      outcome_.result = validate_(&record, text.data(), arguments_.checkClass, wordData_,
+                                  checkClass_, checkSize_);
     }
     outcome_.filled = record.compiled != nullptr;
     if (outcome_.filled) {
@@ -131,6 +133,10 @@ class Validator {
   const ValidateArguments& arguments_;
   ValidatePlcFunction validate_;
   ReBuildAddressFunction rebuild_;
+  // The checks asked for, as ValidatePlc takes them, read from the arguments once.
+  std::int32_t wordData_;
+  bool checkClass_;
+  bool checkSize_;
   Outcome outcome_;
 };
 
