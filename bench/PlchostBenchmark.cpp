@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -28,6 +29,7 @@ extern char** environ;
 namespace {
 
 constexpr std::size_t kLines = 200'000;
+constexpr int kValidatePasses = 3;
 
 // What users type and what they mistype; %u takes a number that sweeps each type's range and
 // beyond it, so that in-range and out-of-range numbers alternate.
@@ -155,8 +157,14 @@ void BM_PlchostValidate(benchmark::State& state, const char* format, Output outp
     }
     plchostSeconds +=
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    // The fastest of a few passes: a single pass over the list is what the load of a busy
+    // machine moves most, and a slower one would flatter plchost.
     state.PauseTiming();
-    validateSeconds += ValidateAllSeconds(validate, texts);
+    double fastest = ValidateAllSeconds(validate, texts);
+    for (int pass = 1; pass < kValidatePasses; ++pass) {
+      fastest = std::min(fastest, ValidateAllSeconds(validate, texts));
+    }
+    validateSeconds += fastest;
     state.ResumeTiming();
   }
   const double lines = static_cast<double>(state.iterations()) * static_cast<double>(texts.size());
