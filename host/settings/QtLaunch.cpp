@@ -1,4 +1,4 @@
-// The Qt backend's library for plchost: LaunchOnQt, run on Qt.
+// The Qt backend's library for plchost: the dialog run on Qt.
 #include "settings/QtLaunch.h"
 
 #include <QApplication>
@@ -18,19 +18,19 @@ namespace {
 // Prints each message and help request as the headless run does, then shows it in a box.
 class PrintedAndShown : public MessagePresenter, public HelpPresenter {
  public:
-  explicit PrintedAndShown(EventPrinter& printer) noexcept : printer_(printer) {}
+  explicit PrintedAndShown(const PrinterInterfaces& printer) noexcept : printer_(printer) {}
 
   int Present(std::string_view text, UINT style, UINT help) override {
-    printer_.Present(text, style, help);
+    printer_.messages.Present(text, style, help);
     return messages_.Present(text, style, help);
   }
   void Open(std::string_view file, UINT command, DWORD_PTR data) override {
-    printer_.Open(file, command, data);
+    printer_.help.Open(file, command, data);
     help_.Open(file, command, data);
   }
 
  private:
-  EventPrinter& printer_;
+  const PrinterInterfaces& printer_;
   QtMessagePresenter messages_;
   QtHelpPresenter help_;
 };
@@ -70,12 +70,10 @@ bool HasDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
 
-}  // namespace
-
-std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<UserAction> script,
-                                         std::vector<DialogScreenshot> screenshots,
-                                         EventPrinter& printer,
-                                         const std::function<bool()>& launch) {
+std::optional<QtLaunchResult> RunOnQt(const std::string& file, std::vector<UserAction> script,
+                                      std::vector<DialogScreenshot> screenshots,
+                                      const PrinterInterfaces& printer,
+                                      const std::function<bool()>& launch) {
   if (!std::getenv("QT_QPA_PLATFORM") && !HasDisplay()) {
     std::cerr << "plchost: no display is set; the Qt dialog runs offscreen\n";
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -104,7 +102,7 @@ std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<Us
   const ScopedWindowBackend installedBackend(backend);
   const ScopedMessagePresenter messages(boxes);
   const ScopedHelpPresenter help(boxes);
-  const ScopedWindowObserver observer(printer);
+  const ScopedWindowObserver observer(printer.observer);
   const bool launched = launch();
   const std::vector<std::string> unsaved =
       played ? played->UnsavedScreenshots() : std::vector<std::string>{};
@@ -118,6 +116,8 @@ std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<Us
   return QtLaunchResult{launched, unsaved.empty() && !neverShown};
 }
 
+}  // namespace
+
 extern "C" GESNPX_API QtLaunchFunction* PlchostQtLauncher() {
-  return &LaunchOnQt;
+  return &RunOnQt;
 }

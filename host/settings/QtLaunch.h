@@ -31,8 +31,18 @@ std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<Us
                                          const std::function<bool()>& launch);
 
 // The Qt backend's library, which plchost opens only when a dialog runs on Qt: its one entry
-// answers the LaunchOnQt that runs the dialog there.
-using QtLaunchFunction = decltype(LaunchOnQt);
+// answers the function that runs the dialog there. The printer reaches it as the platform's
+// three interfaces it is, which are all the library knows of it.
+struct PrinterInterfaces {
+  MessagePresenter& messages;
+  HelpPresenter& help;
+  WindowObserver& observer;
+};
+using QtLaunchFunction = std::optional<QtLaunchResult>(const std::string& file,
+                                                       std::vector<UserAction> script,
+                                                       std::vector<DialogScreenshot> screenshots,
+                                                       const PrinterInterfaces& printer,
+                                                       const std::function<bool()>& launch);
 using QtLauncherEntry = QtLaunchFunction* (*)();
 inline constexpr const char* kQtLauncherFile = "libplchost_qt.so";
 inline constexpr const char* kQtLauncherEntry = "PlchostQtLauncher";

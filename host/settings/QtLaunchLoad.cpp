@@ -49,5 +49,6 @@ std::optional<QtLaunchResult> LaunchOnQt(const std::string& file, std::vector<Us
   if (!launcher) {
     return std::nullopt;
   }
-  return launcher(file, std::move(script), std::move(screenshots), printer, launch);
+  return launcher(file, std::move(script), std::move(screenshots), {printer, printer, printer},
+                  launch);
 }
