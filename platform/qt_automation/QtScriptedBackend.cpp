@@ -7,7 +7,9 @@
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <optional>
 
+#include "WindowManagerFrame.h"
 #include "gesnpx/platform/file/SafeSave.h"
 #include "gesnpx/platform/qt_automation/MessageBoxAnswerer.h"
 
@@ -49,39 +51,27 @@ void QtScriptedBackend::TakeScreenshots(HWND window, std::size_t played) {
 
 namespace {
 
-constexpr int kFrameLimitMs = 5'000;
-constexpr int kLookIntervalMs = 50;
-constexpr int kMostLooks = 100;
+// Long enough for a window manager on a busy machine; the wait ends once it has done its part.
+constexpr int kFrameLimitMs = 20'000;
 
-// The window as a person sees it: where a window manager gave it a frame, the part of the
-// screen under the frame, title bar included; otherwise the window's own drawing.
+// The window as a person sees it: where a window manager framed it, the part of the screen
+// under the frame, title bar included; otherwise the window's own drawing.
 QPixmap Picture(QWidget& shown) {
   QScreen* screen = shown.screen();
-  if (!screen || QGuiApplication::platformName() != QLatin1String("xcb")) {
+  const std::optional<QRect> frame =
+      screen && QGuiApplication::platformName() == QLatin1String("xcb")
+          ? WindowManagerFrame(shown, kFrameLimitMs)
+          : std::nullopt;
+  if (!frame) {
     return shown.grab();
   }
-  // The window manager frames the window in its own time; with none, there is no frame.
-  static_cast<void>(
-      QTest::qWaitFor([&] { return shown.frameGeometry() != shown.geometry(); }, kFrameLimitMs));
   // What is on the screen is the last drawing sent; the state as it stands now goes first.
   shown.repaint();
-  const auto grab = [&] {
-    const QRect frame = shown.frameGeometry();
-    const QPoint at = frame.topLeft() - screen->geometry().topLeft();
-    return screen->grabWindow(0, at.x(), at.y(), frame.width(), frame.height());
-  };
-  // The window manager draws the frame in its own time too: the picture is taken once two
-  // in a row agree.
-  QPixmap last = grab();
-  for (int look = 0; look < kMostLooks; ++look) {
-    QTest::qWait(kLookIntervalMs);
-    QPixmap next = grab();
-    if (next.toImage() == last.toImage()) {
-      return next;
-    }
-    last = std::move(next);
-  }
-  return last;
+  // The frame's area is in the X server's pixels, the screen's in Qt's.
+  const qreal ratio = screen->devicePixelRatio();
+  const auto scaled = [ratio](int pixels) { return qRound(pixels / ratio); };
+  return screen->grabWindow(0, scaled(frame->x()), scaled(frame->y()), scaled(frame->width()),
+                            scaled(frame->height()));
 }
 
 }  // namespace
