@@ -13,13 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "display/XSession.h"
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "support/AtrFiles.h"
 #include "support/LoadedDriver.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
+#include "xdisplay/ChildProcess.h"
+#include "xdisplay/XSession.h"
 
 namespace {
 

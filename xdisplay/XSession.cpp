@@ -1,22 +1,19 @@
-#include "display/XSession.h"
+#include "xdisplay/XSession.h"
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <array>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
-#include <thread>
+#include <system_error>
 #include <utility>
-#include <vector>
 
-#include "support/RunCommand.h"
-#include "support/ScratchFolder.h"
+#include "xdisplay/ChildProcess.h"
 
 extern char** environ;
 
@@ -45,81 +42,53 @@ std::optional<std::string> ReadDisplayNumber(int descriptor) {
   return std::nullopt;
 }
 
+// Whether a program of that name is on the PATH.
+bool Installed(std::string_view program) {
+  const char* path = std::getenv("PATH");
+  std::string_view folders = path ? path : "";
+  while (!folders.empty()) {
+    const std::size_t end = std::min(folders.find(':'), folders.size());
+    const std::filesystem::path candidate = std::filesystem::path(folders.substr(0, end)) / program;
+    if (::access(candidate.c_str(), X_OK) == 0) {
+      return true;
+    }
+    folders.remove_prefix(std::min(end + 1, folders.size()));
+  }
+  return false;
+}
+
+// A new folder of its own under the temporary folder, removed with what is in it.
+class TemporaryFolder {
+ public:
+  TemporaryFolder() {
+    std::error_code missing;
+    const std::filesystem::path parent = std::filesystem::temp_directory_path(missing);
+    std::string pattern = (parent / "xsession-XXXXXX").string();
+    if (!missing && ::mkdtemp(pattern.data())) {
+      path_ = pattern;
+    }
+  }
+  ~TemporaryFolder() {
+    if (!path_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(path_, ignored);
+    }
+  }
+  TemporaryFolder(const TemporaryFolder&) = delete;
+  TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+  // Empty when the folder could not be made.
+  const std::filesystem::path& Path() const noexcept { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
 }  // namespace
-
-pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            int* output) {
-  // The entries given replace those of this process with the same name.
-  const auto overridden = [&](std::string_view entry) {
-    return std::any_of(environment.begin(), environment.end(), [&](const std::string& given) {
-      const std::size_t name = given.find('=');
-      return entry.substr(0, name + 1) == std::string_view(given).substr(0, name + 1);
-    });
-  };
-  std::vector<std::string> entries;
-  for (char** entry = environ; *entry; ++entry) {
-    if (!overridden(*entry)) {
-      entries.emplace_back(*entry);
-    }
-  }
-  entries.insert(entries.end(), environment.begin(), environment.end());
-  std::vector<char*> envp;
-  for (std::string& entry : entries) {
-    envp.push_back(entry.data());
-  }
-  envp.push_back(nullptr);
-  std::vector<std::string> copies = arguments;
-  std::vector<char*> argv;
-  for (std::string& argument : copies) {
-    argv.push_back(argument.data());
-  }
-  argv.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  int pipeEnds[2] = {-1, -1};
-  if (output) {
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-      return -1;
-    }
-    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
-  }
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = -1;
-  const int failed = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (output) {
-    ::close(pipeEnds[1]);
-    *output = failed ? -1 : pipeEnds[0];
-    if (failed) {
-      ::close(pipeEnds[0]);
-    }
-  }
-  return failed ? -1 : child;
-}
-
-void Stop(pid_t child) {
-  if (child > 0) {
-    ::kill(child, SIGTERM);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-  }
-}
-
-bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() >= deadline) {
-      return false;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 std::optional<XSession> XSession::Start(std::string& why) {
   for (const char* program : {"Xvfb", "openbox", "xdotool", "wmctrl", "xprop"}) {
-    if (RunCommand(std::string("command -v ") + program + " >/dev/null").status != 0) {
+    if (!Installed(program)) {
       why = std::string(program) + " is not installed (make deps installs it)";
       return std::nullopt;
     }
@@ -155,8 +124,12 @@ std::optional<XSession> XSession::Start(std::string& why) {
   }
   session.display_ = ":" + *number;
   // openbox runs its startup command once it manages windows.
-  const ScratchFolder folder;
-  const std::string managing = folder.Path("managing");
+  const TemporaryFolder folder;
+  const std::string managing = (folder.Path() / "managing").string();
+  if (folder.Path().empty()) {
+    why = "no temporary folder";
+    return std::nullopt;
+  }
   session.windowManager_ =
       Spawn({"openbox", "--startup", "touch " + managing}, {"DISPLAY=" + session.display_});
   if (session.windowManager_ < 0 ||
