@@ -40,14 +40,16 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::st
   }
   argv.push_back(nullptr);
 
+  int pipeEnds[2] = {-1, -1};
+  if (output && ::pipe2(pipeEnds, O_CLOEXEC) != 0) {
+    return -1;
+  }
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  int pipeEnds[2] = {-1, -1};
   if (output) {
-    if (::pipe2(pipeEnds, O_CLOEXEC) != 0) {
-      return -1;
-    }
     posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   }
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = -1;

@@ -8,8 +8,8 @@
 #include <vector>
 
 // Starts a program with arguments (no shell), its standard output to a pipe when output is
-// given, with environment entries that replace this process's own of the same names; its
-// standard error is dropped. -1 when it does not start.
+// given and dropped otherwise, with environment entries that replace this process's own of the
+// same names; its standard error is dropped. -1 when it does not start.
 pid_t Spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
             int* output = nullptr);
 
