@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <regex>
 #include <string>
 
@@ -45,6 +46,10 @@ struct WithXDisplayCase {
   int status;
   std::string errors;
 };
+
+void PrintTo(const WithXDisplayCase& run, std::ostream* out) {
+  *out << run.name;
+}
 
 class WithXDisplayTest : public testing::TestWithParam<WithXDisplayCase> {};
 
