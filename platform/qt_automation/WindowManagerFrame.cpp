@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string_view>
@@ -28,11 +29,13 @@ struct Atoms {
       : supportingWmCheck(Atom(x, "_NET_SUPPORTING_WM_CHECK")),
         activeWindow(Atom(x, "_NET_ACTIVE_WINDOW")),
         frameExtents(Atom(x, "_NET_FRAME_EXTENTS")),
-        requestFrameExtents(Atom(x, "_NET_REQUEST_FRAME_EXTENTS")) {}
+        requestFrameExtents(Atom(x, "_NET_REQUEST_FRAME_EXTENTS")),
+        supported(Atom(x, "_NET_SUPPORTED")) {}
   xcb_atom_t supportingWmCheck;
   xcb_atom_t activeWindow;
   xcb_atom_t frameExtents;
   xcb_atom_t requestFrameExtents;
+  xcb_atom_t supported;
 };
 
 bool HasProperty(xcb_connection_t* x, xcb_window_t window, xcb_atom_t name) {
@@ -50,6 +53,19 @@ xcb_window_t WindowProperty(xcb_connection_t* x, xcb_window_t window, xcb_atom_t
     return XCB_WINDOW_NONE;
   }
   return *static_cast<const xcb_window_t*>(xcb_get_property_value(property.get()));
+}
+
+// Whether the manager lists the atom among the conventions it follows.
+bool Supports(xcb_connection_t* x, xcb_window_t root, const Atoms& atoms, xcb_atom_t atom) {
+  constexpr std::uint32_t kMostAtoms = 1024;
+  const Reply<xcb_get_property_reply_t> property(xcb_get_property_reply(
+      x, xcb_get_property(x, 0, root, atoms.supported, XCB_ATOM_ATOM, 0, kMostAtoms), nullptr));
+  if (!property || property->type != XCB_ATOM_ATOM) {
+    return false;
+  }
+  const auto* first = static_cast<const xcb_atom_t*>(xcb_get_property_value(property.get()));
+  const auto* last = first + property->value_len;
+  return std::find(first, last, atom) != last;
 }
 
 struct Place {
@@ -144,7 +160,9 @@ std::optional<QRect> WindowManagerFrame(const QWidget& shown, int limitMs) {
   if (place.topLevel == window || place.topLevel == XCB_WINDOW_NONE) {
     return std::nullopt;
   }
-  WaitForTheManager(x, place.root, atoms, limitMs);
+  if (Supports(x, place.root, atoms, atoms.requestFrameExtents)) {
+    WaitForTheManager(x, place.root, atoms, limitMs);
+  }
   const QRect area = OuterArea(x, place.topLevel);
   return area.isEmpty() ? std::nullopt : std::optional<QRect>(area);
 }
