@@ -55,6 +55,16 @@ int IgnoreError(Display* /*display*/, XErrorEvent* /*error*/) {
 
 }  // namespace
 
+// The client's own connection to the display, closed with it.
+struct WindowOnScreen::Connection {
+  explicit Connection(Display* opened) : display(opened) {}
+  ~Connection() { XCloseDisplay(display); }
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  Display* display;
+};
+
 std::optional<WindowOnScreen> WindowOnScreen::Watch(const std::string& display) {
   XSetErrorHandler(IgnoreError);
   Display* opened = XOpenDisplay(display.c_str());
@@ -65,33 +75,30 @@ std::optional<WindowOnScreen> WindowOnScreen::Watch(const std::string& display) 
   // the root's watchers.
   XSelectInput(opened, DefaultRootWindow(opened), SubstructureNotifyMask);
   XSync(opened, False);
-  return WindowOnScreen(opened);
+  return WindowOnScreen(std::make_unique<Connection>(opened));
 }
 
-WindowOnScreen::WindowOnScreen(WindowOnScreen&& other) noexcept
-    : display_(std::exchange(other.display_, nullptr)) {}
-
-WindowOnScreen::~WindowOnScreen() {
-  if (display_) {
-    XCloseDisplay(display_);
-  }
-}
+WindowOnScreen::WindowOnScreen(std::unique_ptr<Connection> connection)
+    : connection_(std::move(connection)) {}
+WindowOnScreen::WindowOnScreen(WindowOnScreen&& other) noexcept = default;
+WindowOnScreen::~WindowOnScreen() = default;
 
 std::optional<Clock::time_point> WindowOnScreen::Wait(pid_t process,
                                                       std::chrono::milliseconds limit) {
+  Display* const display = connection_->display;
   const Clock::time_point deadline = Clock::now() + limit;
   Window window = None;
   XEvent event{};
-  while (NextEvent(display_, event, deadline)) {
+  while (NextEvent(display, event, deadline)) {
     if (event.type == ReparentNotify && window == None &&
-        OwnerOf(display_, event.xreparent.window) == process) {
+        OwnerOf(display, event.xreparent.window) == process) {
       window = event.xreparent.window;
       // Its own mapping comes to its watchers only; it may be mapped already.
-      XSelectInput(display_, window, StructureNotifyMask);
+      XSelectInput(display, window, StructureNotifyMask);
     } else if (event.type != MapNotify || window == None) {
       continue;
     }
-    if (Viewable(display_, window)) {
+    if (Viewable(display, window)) {
       return Clock::now();
     }
   }

@@ -3,10 +3,9 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
-
-struct _XDisplay;
 
 // Watches an X display for a process's window coming on screen: mapped, with the frame that
 // the window manager put around it, so that it is viewable. Watching starts with the object,
@@ -26,7 +25,8 @@ class WindowOnScreen {
                                                             std::chrono::milliseconds limit);
 
  private:
-  explicit WindowOnScreen(_XDisplay* display) : display_(display) {}
+  struct Connection;
+  explicit WindowOnScreen(std::unique_ptr<Connection> connection);
 
-  _XDisplay* display_;
+  std::unique_ptr<Connection> connection_;
 };
