@@ -42,7 +42,7 @@ TEST(ScreenshotTest, MakeScreenshotTakesTheReadmePictureEveryRun) {
 
 struct WithXDisplayCase {
   const char* name;
-  std::string commandLine;  // after the environment entries that precede the program
+  std::string commandLine;  // for the shell; FOLDER stands for the test's scratch folder
   int status;
   std::string errors;
 };
