@@ -4,7 +4,6 @@
 #include <QRect>
 #include <QStringList>
 
-#include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/window/DialogTemplate.h"
 
 // Dialog units turned into pixels the way the original platform does it: a horizontal unit is
@@ -20,24 +19,24 @@ struct DialogBaseUnits {
 // the original platform fixes (the bitmap "MS Sans Serif", which this system does not have)
 // they are that face's, so that every rectangle has the size the template was drawn in;
 // for any other face, those of the font that stands in for it, by the original's rule.
-GESNPX_API DialogBaseUnits TemplateBaseUnits(const DialogTemplate& dialog, int dotsPerInch);
+DialogBaseUnits TemplateBaseUnits(const DialogTemplate& dialog, int dotsPerInch);
 
 // The font that stands in for the template's: Liberation Sans (from fonts-liberation; the
 // template's bitmap face has no metric-compatible one) or the closest sans-serif face, at the
 // template's size in whole pixels as the original platform rounds it; where a text of the
 // template would not fit its rectangle in the lines it was made for, condensed to the widest
 // stretch at which all fit, as the template's face is narrower than this one.
-GESNPX_API QFont DialogFont(const DialogTemplate& dialog, DialogBaseUnits units, int dotsPerInch);
+QFont DialogFont(const DialogTemplate& dialog, DialogBaseUnits units, int dotsPerInch);
 
 // The lines that a label's text breaks into in a width, as the original platform breaks them:
 // at spaces, each line as long as fits.
-GESNPX_API QStringList WrappedLines(const QFont& font, const QString& text, int width);
+QStringList WrappedLines(const QFont& font, const QString& text, int width);
 
 // The lines a label's rectangle was made for: one per eight vertical units, the font's height.
-GESNPX_API int LinesOf(const DialogItem& item);
+int LinesOf(const DialogItem& item);
 
 // Whether the text of an item fits its rectangle in pixels with the font: a label word-wrapped
 // in the lines it was made for, a button's text or a frame's title on one line.
-GESNPX_API bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels);
+bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels);
 
-GESNPX_API QRect ToPixels(const DialogRect& rect, DialogBaseUnits units);
+QRect ToPixels(const DialogRect& rect, DialogBaseUnits units);
