@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "gesnpx/platform/loader/ModuleLoader.h"
@@ -22,6 +23,11 @@ struct Damage {
   std::function<void(Bytes&)> make;
   const char* reason;
 };
+
+// Lists a case by its name instead of its bytes.
+void PrintTo(const Damage& damage, std::ostream* out) {
+  *out << damage.name;
+}
 
 void Put16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
   bytes[offset] = static_cast<std::uint8_t>(value & 0xFF);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,12 @@ struct NonRegularOpenCase {
   NonRegularKind kind;
   UINT flags;
 };
+
+// Lists a case by its name instead of its bytes.
+void PrintTo(const NonRegularOpenCase& openCase, std::ostream* out) {
+  *out << NonRegularKindName(openCase.kind)
+       << (openCase.flags == CFile::modeRead ? " read" : " create");
+}
 
 class CFileNonRegularTest : public testing::TestWithParam<NonRegularOpenCase> {};
 

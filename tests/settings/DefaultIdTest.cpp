@@ -1,3 +1,5 @@
+#include <ostream>
+
 #include "settings/SettingsTest.h"
 
 namespace {
@@ -10,6 +12,11 @@ struct DefaultIdCase {
   int messages;  // how many times the hint is shown
   std::string left;
 };
+
+// Lists a case by its name instead of its bytes.
+void PrintTo(const DefaultIdCase& idCase, std::ostream* out) {
+  *out << idCase.name;
+}
 
 class DefaultIdTest : public SettingsTest, public testing::WithParamInterface<DefaultIdCase> {};
 

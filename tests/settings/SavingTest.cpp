@@ -1,5 +1,6 @@
 #include <array>
 #include <filesystem>
+#include <ostream>
 
 #include "gesnpx/platform/file/FileSystem.h"
 #include "settings/SettingsTest.h"
@@ -50,6 +51,11 @@ struct FailureCase {
   std::string message;
   UINT focus;
 };
+
+// Lists a case by its name instead of its bytes.
+void PrintTo(const FailureCase& failure, std::ostream* out) {
+  *out << failure.name;
+}
 
 class ValidationTest : public SettingsTest, public testing::WithParamInterface<FailureCase> {};
 

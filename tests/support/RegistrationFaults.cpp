@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <new>
 #include <optional>
+#include <ostream>
 
 #include "gesnpx/platform/extension/ExtensionModule.h"
 
@@ -43,6 +44,10 @@ void ConstructLibrary(CDynLinkLibrary* library, AFX_EXTENSION_MODULE& state,
 
 FailingRegistration::FailingRegistration(RegistrationFault set) {
   fault = set;
+}
+
+void PrintTo(RegistrationFault fault, std::ostream* out) {
+  *out << (fault == RegistrationFault::kRefuse ? "refused" : "thrown");
 }
 
 FailingRegistration::~FailingRegistration() {
