@@ -21,16 +21,13 @@ constexpr bool NeedsNoEscape(char character) {
   return kUnescaped[static_cast<unsigned char>(character)];
 }
 
-// The most characters a number takes, and the comma before it.
-constexpr std::size_t kLongestNumber = 21;
+// The most characters a number takes.
+constexpr std::size_t kLongestNumber = 20;
 
 }  // namespace
 
 bool JsonWriter::Plain(std::string_view text) {
-  char* at = out_.Room(text.size() + 3);
-  if (afterValue_) {
-    *at++ = ',';
-  }
+  char* at = ValueAt(text.size() + 2);
   *at++ = '"';
   // Written past the end of the output, which counts only once Advance takes it.
   for (const char character : text) {
@@ -40,8 +37,7 @@ bool JsonWriter::Plain(std::string_view text) {
     *at++ = character;
   }
   *at++ = '"';
-  out_.Advance(at);
-  afterValue_ = depth_ > 0;
+  Ended(at);
   return true;
 }
 
@@ -63,22 +59,18 @@ void JsonWriter::Latin1(std::string_view text) {
   Spelled(text_.dump());
 }
 
+template <typename Integer>
+void JsonWriter::WriteNumber(Integer number) {
+  char* at = ValueAt(kLongestNumber);
+  Ended(std::to_chars(at, at + kLongestNumber, number).ptr);
+}
+
 void JsonWriter::Number(std::uint64_t number) {
-  char* at = out_.Room(kLongestNumber);
-  if (afterValue_) {
-    *at++ = ',';
-  }
-  out_.Advance(std::to_chars(at, at + kLongestNumber - 1, number).ptr);
-  afterValue_ = depth_ > 0;
+  WriteNumber(number);
 }
 
 void JsonWriter::SignedNumber(std::int64_t number) {
-  char* at = out_.Room(kLongestNumber);
-  if (afterValue_) {
-    *at++ = ',';
-  }
-  out_.Advance(std::to_chars(at, at + kLongestNumber - 1, number).ptr);
-  afterValue_ = depth_ > 0;
+  WriteNumber(number);
 }
 
 void PrintJsonLine(const JsonWriter::Json& document) {

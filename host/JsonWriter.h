@@ -29,18 +29,10 @@ class JsonWriter {
   // where it is written, so that its copy is a few moves rather than a call.
   template <std::size_t Size>
   void Key(const char (&name)[Size]) {
-    char* at = out_.Room(Size + 3);
-    at = Quoted(at, name, Size - 1);
-    *at++ = ':';
-    out_.Advance(at);
-    afterValue_ = false;
+    WrittenKey(Quoted(ValueAt(Size + 2), name, Size - 1));
   }
   void Key(std::string_view name) {
-    char* at = out_.Room(name.size() + 4);
-    at = Quoted(at, name.data(), name.size());
-    *at++ = ':';
-    out_.Advance(at);
-    afterValue_ = false;
+    WrittenKey(Quoted(ValueAt(name.size() + 3), name.data(), name.size()));
   }
 
   void String(std::string_view utf8);
@@ -62,17 +54,33 @@ class JsonWriter {
   // written, when one does. Checked as it is copied: the texts are short, and a copy of a
   // length known only here would be a call.
   bool Plain(std::string_view text);
-  // The comma a value after another takes, then size characters of text in quotes; where it
-  // ended.
-  char* Quoted(char* at, const char* text, std::size_t size) {
+  // Room for a value of at most size bytes, after the comma that a value after another takes;
+  // the value is written through the pointer and handed back with Ended.
+  char* ValueAt(std::size_t size) {
+    char* at = out_.Room(size + 1);
     if (afterValue_) {
       *at++ = ',';
     }
+    return at;
+  }
+  void Ended(char* end) {
+    out_.Advance(end);
+    afterValue_ = depth_ > 0;
+  }
+  template <typename Integer>
+  void WriteNumber(Integer number);
+  // size characters of text in quotes; where they end.
+  static char* Quoted(char* at, const char* text, std::size_t size) {
     *at++ = '"';
     std::memcpy(at, text, size);
     at += size;
     *at++ = '"';
     return at;
+  }
+  void WrittenKey(char* end) {
+    *end++ = ':';
+    out_.Advance(end);
+    afterValue_ = false;
   }
   void Open(char bracket) {
     Separate();
@@ -85,20 +93,16 @@ class JsonWriter {
     afterValue_ = --depth_ > 0;
   }
   void Spelled(std::string_view json) {
-    Separate();
-    out_.Append(json);
-    afterValue_ = depth_ > 0;
+    char* at = ValueAt(json.size());
+    std::memcpy(at, json.data(), json.size());
+    Ended(at + json.size());
   }
   // A literal, copied at its known length.
   template <std::size_t Size>
   void Spelled(const char (&json)[Size]) {
-    char* at = out_.Room(Size);
-    if (afterValue_) {
-      *at++ = ',';
-    }
+    char* at = ValueAt(Size - 1);
     std::memcpy(at, json, Size - 1);
-    out_.Advance(at + Size - 1);
-    afterValue_ = depth_ > 0;
+    Ended(at + Size - 1);
   }
 
   StandardOutput& out_;
