@@ -9,21 +9,13 @@
 #include <ostream>
 
 #include "gesnpx/platform/extension/ExtensionModule.h"
+#include "support/NextDefinition.h"
 
 namespace {
 
 std::optional<RegistrationFault> fault;
 
-// The platform library's definition of symbol, which the program's own stands in for.
-template <typename Function>
-Function PlatformDefinition(const char* symbol) {
-  void* found = dlsym(RTLD_NEXT, symbol);
-  if (!found) {
-    std::fprintf(stderr, "registration faults: %s is not in the platform library\n", symbol);
-    std::abort();
-  }
-  return reinterpret_cast<Function>(found);
-}
+constexpr const char* kWho = "registration faults";
 
 template <typename Function>
 const char* OwnName(Function own) {
@@ -46,18 +38,18 @@ FailingRegistration::FailingRegistration(RegistrationFault set) {
   fault = set;
 }
 
-void PrintTo(RegistrationFault fault, std::ostream* out) {
-  *out << (fault == RegistrationFault::kRefuse ? "refused" : "thrown");
-}
-
 FailingRegistration::~FailingRegistration() {
   fault.reset();
+}
+
+void PrintTo(RegistrationFault fault, std::ostream* out) {
+  *out << (fault == RegistrationFault::kRefuse ? "refused" : "thrown");
 }
 
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
                             std::span<const Resource> resources) {
   using Init = BOOL (*)(AFX_EXTENSION_MODULE&, HINSTANCE, std::span<const Resource>);
-  static const Init platforms = PlatformDefinition<Init>(OwnName(&AfxInitExtensionModule));
+  static const Init platforms = NextDefinition<Init>(OwnName(&AfxInitExtensionModule), kWho);
   if (fault == RegistrationFault::kRefuse) {
     return FALSE;
   }
@@ -66,7 +58,7 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
 
 void ConstructLibrary(CDynLinkLibrary* library, AFX_EXTENSION_MODULE& state, BOOL systemModule) {
   using Construct = void (*)(CDynLinkLibrary*, AFX_EXTENSION_MODULE&, BOOL);
-  static const Construct platforms = PlatformDefinition<Construct>(CONSTRUCTOR_SYMBOL);
+  static const Construct platforms = NextDefinition<Construct>(CONSTRUCTOR_SYMBOL, kWho);
   if (fault == RegistrationFault::kThrow) {
     throw std::bad_alloc();
   }

@@ -12,6 +12,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "support/NextDefinition.h"
+
 namespace {
 
 // The bookkeeping must not allocate through the operator new it watches.
@@ -40,24 +42,18 @@ struct MallocAllocator {
   std::abort();
 }
 
-template <typename Function>
-Function Replaced(const char* name) {
-  void* found = dlsym(RTLD_NEXT, name);
-  if (!found) {
-    Stop("the replaced allocator is not found");
-  }
-  return reinterpret_cast<Function>(found);
-}
+constexpr const char* kWho = "string block count";
 
 void* AllocateReplaced(std::size_t size) {
   using New = void* (*)(std::size_t);
-  static const New allocate = Replaced<New>(sizeof(std::size_t) == 8 ? "_Znwm" : "_Znwj");
+  static const New allocate =
+      NextDefinition<New>(sizeof(std::size_t) == 8 ? "_Znwm" : "_Znwj", kWho);
   return allocate(size);
 }
 
 void FreeReplaced(void* memory) noexcept {
   using Delete = void (*)(void*);
-  static const Delete free = Replaced<Delete>("_ZdlPv");
+  static const Delete free = NextDefinition<Delete>("_ZdlPv", kWho);
   free(memory);
 }
 
