@@ -16,6 +16,11 @@ namespace {
 constexpr std::size_t kLongestRemainder = 12;
 constexpr std::size_t kLongestNumber = 6;
 
+// 1 to 6 digits; none wraps round to the most.
+constexpr bool IsNumberLength(std::size_t length) {
+  return length - 1 < kLongestNumber;
+}
+
 // A run of digits, copied as it is read, since the conversion reads NUL-terminated texts and
 // the run is followed by more of the caller's text. Digits beyond the longest number are
 // counted, not kept. The count stays in a local while the characters are stored, since a
@@ -35,7 +40,7 @@ class DigitRun {
   }
 
   std::size_t Length() const { return length_; }
-  bool FitsANumber() const { return length_ - 1 < kLongestNumber; }  // 1 to 6 digits
+  bool FitsANumber() const { return IsNumberLength(length_); }
   const char* Text() const { return digits_.data(); }
 
  private:
@@ -118,7 +123,7 @@ class AddressReader {
     }
     const char* const end = number + length;
     const bool star = *end == kStar;
-    if (end[star ? 1 : 0] != '\0' || length - 1 >= kLongestNumber) {
+    if (end[star ? 1 : 0] != '\0' || !IsNumberLength(length)) {
       return FirstFailure(AddressMessage::kInvalidAddress);
     }
     if (!star) {
