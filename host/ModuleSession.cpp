@@ -1,20 +1,14 @@
 #include "ModuleSession.h"
 
-#include <filesystem>
 #include <iostream>
 #include <stdexcept>
 
+#include "PlchostFiles.h"
+
+// Installed, the module has a folder of its own; in the build tree it lies beside the
+// libraries.
 std::string DefaultModulePath() {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  const auto folder = error ? std::filesystem::current_path() : executable.parent_path();
-  // Installed, the module has a folder of its own; in the build tree it lies beside the
-  // libraries.
-  const auto installed = (folder / GESNPX_INSTALLED_MODULE).lexically_normal();
-  if (std::filesystem::exists(installed, error)) {
-    return installed.string();
-  }
-  return (folder.parent_path() / "lib" / "libgesnpx.so").string();
+  return PlchostFile(GESNPX_INSTALLED_MODULE, "libgesnpx.so");
 }
 
 std::optional<LoadedModule> OpenModule(const std::string& path) {

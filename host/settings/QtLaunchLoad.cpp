@@ -2,30 +2,18 @@
 // dialog runs on Qt, so that every other command starts without loading Qt.
 #include <dlfcn.h>
 
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
+#include "PlchostFiles.h"
 #include "settings/QtLaunch.h"
 
 namespace {
 
-// Installed, the library has a folder of its own below the libraries; in the build tree it
-// lies beside them.
-std::string QtLauncherPath() {
-  std::error_code error;
-  const auto executable = std::filesystem::read_symlink("/proc/self/exe", error);
-  const auto folder = error ? std::filesystem::current_path() : executable.parent_path();
-  const auto installed = (folder / PLCHOST_INSTALLED_QT_LAUNCHER).lexically_normal();
-  if (std::filesystem::exists(installed, error)) {
-    return installed.string();
-  }
-  return (folder.parent_path() / "lib" / kQtLauncherFile).string();
-}
-
 // The launcher, open until plchost exits, since Qt keeps state that outlives the dialog.
 QtLaunchFunction* OpenQtLauncher() {
-  const std::string path = QtLauncherPath();
+  // Installed, the library has a folder of its own below the libraries; in the build tree it
+  // lies beside them.
+  const std::string path = PlchostFile(PLCHOST_INSTALLED_QT_LAUNCHER, kQtLauncherFile);
   void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library) {
     std::cerr << "plchost: cannot load the Qt backend " << path << ": " << ::dlerror() << '\n';
