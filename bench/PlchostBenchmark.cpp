@@ -172,24 +172,30 @@ void BM_PlchostValidate(benchmark::State& state, const char* format, Output outp
   state.counters["ValidatePlc_ns"] = validateSeconds * 1e9 / lines;
   state.counters["ratio"] = plchostSeconds / validateSeconds;
 }
-BENCHMARK_CAPTURE(BM_PlchostValidate, readable, "", Output::kNull)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, json, "--json", Output::kNull)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, readable_to_pipe, "", Output::kPipe)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, json_to_pipe, "--json", Output::kPipe)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, readable_to_shm, "", Output::kFile)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK_CAPTURE(BM_PlchostValidate, json_to_shm, "--json", Output::kFile)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+struct PlchostCase {
+  const char* name;
+  const char* format;
+  Output output;
+};
+
+constexpr std::array<PlchostCase, 6> kPlchostCases{{
+    {"readable", "", Output::kNull},
+    {"json", "--json", Output::kNull},
+    {"readable_to_pipe", "", Output::kPipe},
+    {"json_to_pipe", "--json", Output::kPipe},
+    {"readable_to_shm", "", Output::kFile},
+    {"json_to_shm", "--json", Output::kFile},
+}};
+
+[[maybe_unused]] const bool registered = [] {
+  for (const PlchostCase& run : kPlchostCases) {
+    benchmark::RegisterBenchmark((std::string("BM_PlchostValidate/") + run.name).c_str(),
+                                 BM_PlchostValidate, run.format, run.output)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+  }
+  return true;
+}();
 
 }  // namespace
 
