@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <utility>
 
 #include "loader/ElfImage.h"
@@ -67,6 +68,14 @@ std::optional<std::string> FileProblem(const std::string& file) {
   return std::nullopt;
 }
 
+// The loads of each image that are not freed yet, by the handle dlopen gives it: dlopen hands
+// every load of one file the same handle, and the entry point is told of the first load and of
+// the last free only, so each load works until it is freed. [ui-thread], so nothing is locked.
+std::map<void*, unsigned>& Loads() {
+  static std::map<void*, unsigned> loads;
+  return loads;
+}
+
 }  // namespace
 
 LoadedModule::LoadedModule(std::string path, void* library, ModuleEntryPoint entry) noexcept
@@ -99,7 +108,11 @@ void LoadedModule::Free() noexcept {
   if (!library_) {
     return;
   }
-  entry_(library_, DLL_PROCESS_DETACH, nullptr);
+  const auto image = Loads().find(library_);
+  if (--image->second == 0) {
+    Loads().erase(image);
+    entry_(library_, DLL_PROCESS_DETACH, nullptr);
+  }
   dlclose(library_);
   library_ = nullptr;
   entry_ = nullptr;
@@ -119,9 +132,12 @@ ModuleLoad LoadModule(std::string_view path) {
     dlclose(library);
     return {std::nullopt, std::string("not a module: no entry point ") + kModuleEntryPointName};
   }
-  if (!entry(library, DLL_PROCESS_ATTACH, nullptr)) {
+  unsigned& loads = Loads()[library];
+  if (loads == 0 && !entry(library, DLL_PROCESS_ATTACH, nullptr)) {
+    Loads().erase(library);
     dlclose(library);
     return {std::nullopt, "the module refused to attach"};
   }
+  ++loads;
   return {LoadedModule(std::string(path), library, entry), {}};
 }

@@ -1,3 +1,4 @@
+#include "gesnpx/platform/extension/ExtensionModule.h"
 #include "settings/SettingsTest.h"
 #include "support/FaultyFileSystem.h"
 #include "support/NonRegularFiles.h"
@@ -138,6 +139,29 @@ TEST_F(LaunchTest, ALaunchReleasesEveryTextAndWindowItMade) {
   Launch(File(), {Press(DialogKey::Escape)});
   EXPECT_EQ(LiveStringBlocks(), before);
   EXPECT_EQ(backend.OpenWindows(), 0u);
+}
+
+TEST_F(LaunchTest, ASecondLoadKeepsWorkingWhenTheFirstIsFreed) {
+  const long before = LiveStringBlocks();
+  {
+    LoadedModule second = LoadDriver();
+    EXPECT_EQ(LiveStringBlocks(), before) << "the second load builds no texts of its own";
+    driver->Free();
+    EXPECT_EQ(AfxRegisteredModuleCount(), 1u) << "no detach while a load is held";
+    driver.emplace(std::move(second));
+
+    PlcDetailsRecord details;
+    Export<PlcDetailsFunction>("PlcDetails")(&details);
+    EXPECT_STREQ(details.displayName, "GE Series 90-30 SNPX - Rev A");
+    EXPECT_STREQ(Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
+    WriteBytes(File(), DefaultAtrFile());
+    Launch(File(), {Type(kIdBox[0], "TWO"), Click(kOk)});
+    EXPECT_EQ(window.results, std::vector<long>{kOkResult});
+    EXPECT_EQ(ReadBytes(File()), AtrFileWith({{1, "TWO"}}));
+    driver->Free();
+    EXPECT_EQ(AfxRegisteredModuleCount(), 0u) << "the last free detaches";
+  }
+  EXPECT_EQ(LiveStringBlocks(), before - 8) << "and releases the eight texts once";
 }
 
 TEST_F(LaunchTest, WithoutABackendTheDialogCannotOpenAndTheLaunchStillAnswersTrue) {

@@ -21,8 +21,9 @@ inline constexpr DWORD DLL_THREAD_DETACH = 3;
 using ModuleEntryPoint = gesnpx::BOOL (*)(HINSTANCE instance, DWORD reason, void* reserved);
 inline constexpr const char* kModuleEntryPointName = "DllMain";
 
-// A module that is loaded and attached; freeing it (or destroying this object) detaches and
-// then closes it. [ui-thread]: loaded, looked into and freed there.
+// A module that is loaded and attached; freeing it (or destroying this object) closes it, and
+// detaches it first when it is the last load of that library not yet freed. [ui-thread]: loaded,
+// looked into and freed there.
 class GESNPX_API LoadedModule {
  public:
   LoadedModule(LoadedModule&& other) noexcept;
@@ -62,7 +63,7 @@ struct GESNPX_API ModuleLoad {
 
 // Opens exactly the library at path (a name without a slash: the file in the current folder,
 // never one found along the library search path) and calls its entry point with the attach
-// notification. Before the library is opened, the file must be a regular file whose ELF
-// header and loadable segments lie inside it; a FIFO or a device is refused without waiting.
-// [ui-thread]
+// notification when no other load of that library is still held. Before the library is opened, the
+// file must be a regular file whose ELF header and loadable segments lie inside it; a FIFO or a
+// device is refused without waiting. [ui-thread]
 GESNPX_API ModuleLoad LoadModule(std::string_view path);
