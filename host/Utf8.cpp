@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdio>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 // The shortest code point each length of sequence may carry.
@@ -69,16 +71,22 @@ std::variant<std::string, NotLatin1> Utf8ToLatin1(std::string_view utf8) {
   return latin1;
 }
 
+std::string EscapedText(std::string_view utf8) {
+  const std::string quoted = nlohmann::json(utf8).dump();
+  return quoted.substr(1, quoted.size() - 2);
+}
+
 std::string PrintableUtf8(std::string_view text) {
   std::string printable;
+  std::size_t run = 0;  // where the characters not yet escaped begin
   for (std::size_t at = 0; at < text.size();) {
     const Utf8Character character = ReadUtf8Character(text, at);
     if (character.fault) {
+      printable += EscapedText(text.substr(run, at - run));
       printable += Hex(static_cast<unsigned char>(text[at]), "\\x%02x");
-    } else {
-      printable.append(text.substr(at, character.length));
+      run = at + 1;
     }
     at += character.length;
   }
-  return printable;
+  return printable + EscapedText(text.substr(run));
 }

@@ -24,5 +24,10 @@ struct NotLatin1 {
 // number; a text that is not UTF-8 or holds a character above U+00FF is refused.
 std::variant<std::string, NotLatin1> Utf8ToLatin1(std::string_view utf8);
 
-// The text for a line of its own: the bytes that are not UTF-8 as \xNN.
+// A UTF-8 text as atr show prints one, inside the quotes of a JSON string: its control
+// characters, the quote and the backslash escaped, so that it stays on one line.
+std::string EscapedText(std::string_view utf8);
+
+// Any text for a line of its own: escaped as EscapedText does, the bytes that are not UTF-8
+// as \xNN.
 std::string PrintableUtf8(std::string_view text);

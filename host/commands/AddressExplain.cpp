@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "JsonText.h"
 #include "commands/MemoryTypes.h"
 
 namespace {
@@ -77,7 +78,7 @@ BrokenRule PercentFormRule(std::string_view idPrefix, std::string_view form, boo
     // The letters the parser took for a type: two unless a digit or '*' ends the first.
     const bool twoLetters =
         afterPercent.size() > 1 && !IsDigit(afterPercent[1]) && afterPercent[1] != kStar;
-    return {"no memory type '" + std::string(afterPercent.substr(0, twoLetters ? 2 : 1)) +
+    return {"no memory type '" + JsonText(afterPercent.substr(0, twoLetters ? 2 : 1)) +
                 "'; the types are " + TypeList(),
             std::nullopt};
   }
@@ -179,5 +180,5 @@ std::string Describe(const AddressMeaning& meaning) {
 }
 
 std::string Describe(const BrokenRule& broken) {
-  return broken.rule + (broken.suggestion ? "; try '" + *broken.suggestion + "'" : "");
+  return broken.rule + (broken.suggestion ? "; try '" + JsonText(*broken.suggestion) + "'" : "");
 }

@@ -23,8 +23,8 @@ struct AddressMeaning {
 };
 
 struct BrokenRule {
-  std::string rule;
-  std::optional<std::string> suggestion;
+  std::string rule;                       // UTF-8; the pieces of the text in it read as Latin-1
+  std::optional<std::string> suggestion;  // an address, as the module reads it
 };
 
 AddressMeaning Meaning(const CompiledAddress& compiled, bool bitAccess);
@@ -32,6 +32,6 @@ AddressMeaning Meaning(const CompiledAddress& compiled, bool bitAccess);
 // passes tells whether the module takes a text; the suggestion is only ever one it takes.
 BrokenRule RuleBroken(std::string_view text, const std::function<bool(const std::string&)>& passes);
 
-// "%R registers (16-bit words), word access, numbers 1 to 16384; no ID: …".
+// "%R registers (16-bit words), word access, numbers 1 to 16384; no ID: …", in UTF-8.
 std::string Describe(const AddressMeaning& meaning);
 std::string Describe(const BrokenRule& broken);

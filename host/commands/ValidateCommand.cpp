@@ -1,5 +1,6 @@
 // plchost validate: ValidatePlc on each address text, and the canonical text of each record it
 // fills.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -8,10 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "JsonText.h"
 #include "JsonWriter.h"
 #include "ModuleSession.h"
 #include "StandardInput.h"
 #include "StandardOutput.h"
+#include "Utf8.h"
 #include "commands/AddressExplain.h"
 #include "commands/AddressOutput.h"
 #include "commands/Commands.h"
@@ -209,6 +212,18 @@ void WriteJson(JsonWriter& json, const Outcome& outcome) {
   json.EndObject();
 }
 
+// A text as it was read, on the line that tells of it: Latin-1 as UTF-8, its control characters
+// escaped, so that no text reads as a line of its own. Most texts are plain ASCII, copied.
+void AppendEchoed(StandardOutput& out, std::string_view text) {
+  if (std::ranges::all_of(text, [](char character) {
+        return character >= ' ' && character < 0x7F && character != '"' && character != '\\';
+      })) {
+    out.Append(text);
+  } else {
+    out.Append(EscapedText(JsonText(text)));
+  }
+}
+
 // "'%R0100'  true   compiled 255 9 0 99 3  typeClass 0  bitAccess 0  resolved 1  canonical
 // '%R0100'", then the messages.
 void AppendReadable(StandardOutput& out, const Outcome& outcome) {
@@ -216,7 +231,7 @@ void AppendReadable(StandardOutput& out, const Outcome& outcome) {
   out.Append(": ");
   const std::size_t start = out.Size();
   out.Append('\'');
-  out.Append(outcome.text);
+  AppendEchoed(out, outcome.text);
   out.Append('\'');
   PadFrom(out, start, 14);
   out.Append(' ');
@@ -246,7 +261,8 @@ void AppendReadable(StandardOutput& out, const Outcome& outcome) {
     out.EndLine();
     AppendNumber(out, static_cast<std::uint32_t>(outcome.line));
     out.Append(":   explain: ");
-    out.Append(outcome.meaning ? Describe(*outcome.meaning) : Describe(*outcome.broken));
+    out.Append(
+        EscapedText(outcome.meaning ? Describe(*outcome.meaning) : Describe(*outcome.broken)));
   }
 }
 

@@ -1,12 +1,9 @@
 #include "settings/EventPrinter.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +14,7 @@
 
 #include "JsonText.h"
 #include "MessageOutput.h"
+#include "OpenedFile.h"
 #include "Sha256.h"
 #include "gesnpx/settings_fields.h"
 
@@ -138,37 +136,46 @@ constexpr std::size_t kShownBytes = 4096;
 
 FileSummary Summarize(const std::string& path) {
   FileSummary summary;
-  struct stat status {};
-  summary.exists = !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+  if (path.empty()) {
+    return summary;
+  }
+  const OpenedFile file(path);
+  if (!file.IsOpen()) {
+    // A file that is there but cannot be read: its size, and nothing of it read.
+    struct stat status {};
+    summary.exists = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+    summary.size = summary.exists ? static_cast<std::uint64_t>(status.st_size) : 0;
+    return summary;
+  }
+  summary.exists = file.IsRegular();
   if (!summary.exists) {
     return summary;
   }
-  summary.size = static_cast<std::uint64_t>(status.st_size);
-  const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (descriptor < 0) {
-    return summary;
-  }
+  // Up to the size the open reported: a file that grows meanwhile is not read without end.
   Sha256 digest;
   std::vector<std::uint8_t> block(std::size_t{1} << 16);
   std::uint64_t read = 0;
-  ssize_t count = 0;
-  while ((count = ::read(descriptor, block.data(), block.size())) > 0 ||
-         (count < 0 && errno == EINTR)) {
-    const std::span<const std::uint8_t> bytes(block.data(),
-                                              count < 0 ? 0 : static_cast<std::size_t>(count));
+  while (read < file.Size()) {
+    const auto most =
+        static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), file.Size() - read));
+    const ssize_t count = file.Read(std::span(block.data(), most));
+    if (count < 0) {
+      summary.size = file.Size();
+      summary.head.clear();
+      return summary;
+    }
+    if (count == 0) {
+      break;
+    }
+    const std::span<const std::uint8_t> bytes(block.data(), static_cast<std::size_t>(count));
     digest.Add(bytes);
     const std::size_t shown = std::min(bytes.size(), kShownBytes - summary.head.size());
     summary.head.insert(summary.head.end(), bytes.begin(),
                         bytes.begin() + static_cast<std::ptrdiff_t>(shown));
     read += bytes.size();
   }
-  ::close(descriptor);
-  if (count == 0) {
-    summary.size = read;  // what was read, should the file have changed since
-    summary.sha256 = digest.HexDigest();
-  } else {
-    summary.head.clear();
-  }
+  summary.size = read;  // less than reported, should the file have shrunk since
+  summary.sha256 = digest.HexDigest();
   return summary;
 }
 

@@ -1,13 +1,16 @@
 #include "settings/LinkJson.h"
 
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
-#include <iterator>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "OpenedFile.h"
 #include "Utf8.h"
 #include "gesnpx/atr_format.h"
 
@@ -53,6 +56,9 @@ constexpr std::array<Member, 17> kMembers{{
     {"ids", Shape::kIds},
 }};
 
+constexpr std::size_t kLongestDocument = std::size_t{1} << 20;
+constexpr std::string_view kTooLong = "longer than 1048576 bytes, the most --from reads";
+
 bool IsWhole(const Json& json, unsigned most) {
   return json.is_number_unsigned() && json.get<std::uint64_t>() <= most;
 }
@@ -65,11 +71,22 @@ struct Reader {
 
   void Wrong(const std::string& member, const std::string& reason) {
     if (!error) {
-      error = FieldError{origin + ": " + member + ": " + reason};
+      error = FieldError{origin + ": " + PrintableUtf8(member) + ": " + reason};
     }
   }
 
+  // A text the file would keep only up to a NUL is refused, as --do and --set refuse one.
+  bool WithoutNul(const std::string& member, std::string_view utf8) {
+    if (utf8.find('\0') != std::string_view::npos) {
+      Wrong(member, "holds a NUL character");
+    }
+    return !error;
+  }
+
   void Set(const std::string& member, std::string_view field, std::string_view utf8) {
+    if (!WithoutNul(member, utf8)) {
+      return;
+    }
     auto made = MakeFieldValue(field, utf8, origin + ": " + member);
     if (auto* refused = std::get_if<FieldError>(&made)) {
       error = error ? error : *refused;
@@ -119,9 +136,12 @@ struct Reader {
         }
         break;
       case Shape::kChoice:
-        CodeAndValue(
-            key, json, [](const Json& value) { return value.is_string() || value.is_null(); },
-            "not a text or null");
+        if (CodeAndValue(
+                key, json, [](const Json& value) { return value.is_string() || value.is_null(); },
+                "not a text or null") &&
+            json.contains("value") && json["value"].is_string()) {
+          WithoutNul(key + ".value", json["value"].get_ref<const std::string&>());
+        }
         break;
       case Shape::kList:
         if (CodeAndValue(
@@ -174,7 +194,7 @@ struct Reader {
         Wrong(at + ".text", "not a text");
       } else if (auto& text = texts[record["slot"].get<std::size_t>()]; text) {
         Wrong(at + ".slot", "a second record for box " + record["slot"].dump());
-      } else {
+      } else if (WithoutNul(at + ".text", record["text"].get_ref<const std::string&>())) {
         text = record["text"].get<std::string>();
       }
     }
@@ -184,15 +204,51 @@ struct Reader {
   }
 };
 
+struct Unread {
+  std::string_view reason;
+};
+
+// The document's bytes, from a regular file or from standard input ("-"), or why not. A
+// document as atr show --json prints it takes a few kilobytes; what is longer than the most
+// read is refused before it takes memory.
+std::variant<std::string, Unread> ReadDocument(const std::string& path) {
+  std::string text(kLongestDocument + 1, '\0');
+  const std::span buffer(reinterpret_cast<std::uint8_t*>(text.data()), text.size());
+  ssize_t count = 0;
+  if (path == "-") {
+    count = ReadFully(STDIN_FILENO, buffer);
+  } else {
+    const OpenedFile file(path);
+    if (!file.IsOpen()) {
+      return Unread{"cannot be read"};
+    }
+    if (!file.IsRegular()) {
+      return Unread{"not a regular file, nor - for standard input"};
+    }
+    if (file.Size() > kLongestDocument) {
+      return Unread{kTooLong};
+    }
+    count = file.Read(buffer);
+  }
+  if (count < 0) {
+    return Unread{"cannot be read"};
+  }
+  if (static_cast<std::size_t>(count) > kLongestDocument) {
+    return Unread{kTooLong};
+  }
+  text.resize(static_cast<std::size_t>(count));
+  return text;
+}
+
 }  // namespace
 
 std::variant<std::vector<FieldValue>, FieldError> ReadLinkJson(const std::string& path) {
   Reader reader{"--from '" + PrintableUtf8(path) + "'", {}, {}, std::nullopt};
-  std::ifstream file(path, std::ios::binary);
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (!file.good() && !file.eof()) {
-    return FieldError{reader.origin + ": cannot be read"};
+  auto read = ReadDocument(path);
+  if (const auto* refused = std::get_if<Unread>(&read)) {
+    return FieldError{reader.origin + ": " + std::string(refused->reason)};
   }
+  const std::string& text = std::get<std::string>(read);
   const Json document = Json::parse(text, nullptr, false);
   if (document.is_discarded()) {
     return FieldError{reader.origin + ": not a JSON document"};

@@ -104,6 +104,54 @@ TEST(ExplainTest, LeavesTheResultsAndTheExportsMessagesAsTheyAre) {
   }
 }
 
+// Every byte past ASCII as a type letter: each line is checked, its text and its rule reach the
+// JSON as the Latin-1 characters of the bytes, and the run goes on to the last line.
+TEST(ExplainTest, EveryByteOfATextReachesTheJsonAndNoLineEndsTheRun) {
+  std::string input;
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    input += "%R" + std::string(1, static_cast<char>(byte)) + "\n";
+  }
+  input += "%R1\n";
+  const CommandResult run = Validate("--json --explain", input);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.errors, "");
+  const std::vector<Json> lines = JsonLines(run.output);
+  ASSERT_EQ(lines.size(), 0x81u);
+  for (int byte = 0x80; byte <= 0xFF; ++byte) {
+    const Json& line = lines[static_cast<std::size_t>(byte - 0x80)];
+    const std::string letter{static_cast<char>(0xC0 | (byte >> 6)),
+                             static_cast<char>(0x80 | (byte & 0x3F))};  // U+0080 to U+00FF
+    EXPECT_EQ(line["text"], "%R" + letter);
+    EXPECT_EQ(line["explain"]["rule"], "no memory type 'R" + letter +
+                                           "'; the types are I, Q, G, M, T, S, SA, SB, SC, R, "
+                                           "AI, AQ");
+  }
+  EXPECT_EQ(lines.back()["result"], true);
+}
+
+// A text's control characters are escaped where the readable lines echo it, so that no text
+// reads as a line of its own, and its bytes read as Latin-1 as in the JSON, which holds the
+// text as it was. The columns count bytes.
+TEST(ExplainTest, TheReadableLinesEchoATextsControlCharactersEscaped) {
+  // In single quotes the shell hands every byte over as it is.
+  const CommandResult run = Validate("--explain '%R1\n2: fake' '%\x1b[2J' '%\xe9\\'");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(
+      run.output,
+      "1: '%R1\\n2: fake' false  message: Error T02_3:  Invalid Address (style 0x30, help 0)\n"
+      "1:   explain: the number has digits only\n"
+      "2: '%\\u001b[2J'   false  message: Error T02_2:  Invalid Address Type (style 0x30, "
+      "help 0)\n"
+      "2:   explain: no memory type '\\u001b['; the types are I, Q, G, M, T, S, SA, SB, SC, "
+      "R, AI, AQ\n"
+      "3: '%\xc3\xa9\\\\'        false  message: Error T02_2:  Invalid Address Type (style "
+      "0x30, help 0)\n"
+      "3:   explain: no memory type '\xc3\xa9\\\\'; the types are I, Q, G, M, T, S, SA, SB, "
+      "SC, R, AI, AQ\n");
+  const CommandResult json = Validate("--json '%R1\n2: fake'");
+  EXPECT_EQ(JsonLines(json.output).at(0)["text"], "%R1\n2: fake");
+}
+
 TEST(TypesTest, ListsEveryTypeWithTheNumbersEachAccessTakes) {
   const CommandResult readable = RunCommand(PlchostPath() + " types");
   EXPECT_EQ(readable.status, 0);

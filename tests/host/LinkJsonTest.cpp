@@ -1,6 +1,7 @@
 // plchost settings --from: what atr show --json printed, given back to the dialog as --set
 // gives values.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -121,6 +122,12 @@ TEST(LinkJsonTest, ADocumentNotOfTheShapeIsAUsageErrorNamingTheFirstWrongMember)
       {R"({"ids":[{"slot":2,"text":"A"},{"slot":2,"text":"B"}]})",
        "ids[1].slot: a second record for box 2"},
       {R"({"ids":[{"slot":2,"text":7}]})", "ids[0].text: not a text"},
+      {R"({"defaultId":"LI\u0000NK"})", "defaultId: holds a NUL character"},
+      {R"({"parity":{"value":"Odd\u0000"}})", "parity.value: holds a NUL character"},
+      {R"({"dataBits":{"code":1,"value":"\u00008"}})", "dataBits.value: holds a NUL character"},
+      {R"({"ids":[{"slot":1,"text":"A"},{"slot":2,"text":"\u0000"}]})",
+       "ids[1].text: holds a NUL character"},
+      {R"({"time\nout":{"code":3}})", "time\\nout: no such member"},
   };
   ScratchFolder folder;
   const std::string path = folder.Path("none.atr");
@@ -133,6 +140,63 @@ TEST(LinkJsonTest, ADocumentNotOfTheShapeIsAUsageErrorNamingTheFirstWrongMember)
     EXPECT_EQ(run.output, "");
     EXPECT_EQ(run.errors, "plchost: --from '" + json + "': " + test.error + "\n");
     EXPECT_FALSE(std::filesystem::exists(path)) << "nothing ran";
+  }
+}
+
+// What --from reads at most; a document as atr show --json prints it takes a few kilobytes.
+constexpr std::size_t kLongestDocument = std::size_t{1} << 20;
+
+// A document that sets the timeout, padded with spaces to size bytes.
+std::string TimeoutDocument(std::size_t size) {
+  std::string document = R"({"timeout":{"code":77}})";
+  document.resize(size, ' ');
+  return document;
+}
+
+struct UnreadCase {
+  const char* name;
+  std::string from;   // the --from argument and anything after it on the command line
+  std::string error;  // after "plchost: --from 'FROM': "
+};
+
+TEST(LinkJsonTest, OnlyARegularFileOrStandardInputUpToTheLimitIsRead) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const Bytes before = AtrFileWithIds(2);
+  const std::string longest = folder.Path("longest.json");
+  WriteText(longest, TimeoutDocument(kLongestDocument + 1));
+  ::mkfifo(folder.Path("fifo").c_str(), 0600);
+  const std::string tooLong = "longer than 1048576 bytes, the most --from reads";
+  const std::string notRegular = "not a regular file, nor - for standard input";
+  const UnreadCase cases[] = {
+      {"folder", folder.Path(""), notRegular},
+      {"fifo", folder.Path("fifo"), notRegular},
+      {"device", "/dev/zero", notRegular},
+      {"missing", folder.Path("missing.json"), "cannot be read"},
+      {"long file", longest, tooLong},
+      {"endless input", "- </dev/zero", tooLong},
+      {"long input", "- <" + longest, tooLong},
+  };
+  for (const UnreadCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    WriteBytes(path, before);
+    // In braces, the case's own redirection is plchost's standard input.
+    const CommandResult run =
+        RunCommand("{ " + PlchostPath() + " settings " + path + " --from " + test.from + "; }");
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "");
+    const std::string named = test.from.substr(0, test.from.find(' '));
+    EXPECT_EQ(run.errors, "plchost: --from '" + named + "': " + test.error + "\n");
+    EXPECT_EQ(ReadBytes(path), before);
+  }
+  for (const std::string& from : {longest, "- <" + longest}) {
+    SCOPED_TRACE(from);
+    WriteBytes(path, before);
+    WriteText(longest, TimeoutDocument(kLongestDocument));
+    const CommandResult run =
+        RunCommand("{ " + PlchostPath() + " settings " + path + " --from " + from + "; }");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(ReadBytes(path).at(kTimeoutAt), 77);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/AtrFiles.h"
+#include "support/NonRegularFiles.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
 #include "support/UnprivilegedScope.h"
@@ -350,6 +351,46 @@ TEST(SettingsCommandTest, AFileThatCannotBeReadShowsItsSizeAndNoBytes) {
   EXPECT_TRUE(
       readable.output.ends_with("\nfile     " + std::to_string(size) + " bytes  unreadable\n"))
       << readable.output;
+}
+
+// What is at the path when the dialog has closed is opened once and asked what it is: nothing
+// that is no regular file is read or waited for, whatever it is.
+TEST(SettingsCommandTest, TheFileEventReadsNothingOfWhatIsNoRegularFile) {
+  const Json none{{"event", "file"},   {"exists", false}, {"size", 0},
+                  {"sha256", nullptr}, {"hex", ""},       {"cut", false}};
+  const Bytes content = AtrFileWithIds(1);
+  for (const NonRegularKind kind : kNonRegularKinds) {
+    SCOPED_TRACE(NonRegularKindName(kind));
+    ScratchFolder folder;
+    NonRegularFile special(kind, folder, content);
+    const CommandResult run = Settings(special.Path() + " --json --do key:Escape");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(Events(run.output).back(), none);
+    EXPECT_EQ(special.Unread(), kind == NonRegularKind::kFifoWithWriter ? content : Bytes{});
+  }
+  ScratchFolder folder;
+  const std::string link = folder.Path("zero.atr");
+  std::filesystem::create_symlink("/dev/zero", link);
+  const CommandResult run = Settings(link + " --json --do key:Escape");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(Events(run.output).back(), none);
+}
+
+// A file that holds more than its size said at the open, as one that grows while it is read:
+// the kernel's status files report 0 bytes and give their lines all the same.
+TEST(SettingsCommandTest, TheFileEventReadsOnlyTheSizeTheOpenReported) {
+  const std::string path = "/proc/self/status";
+  ASSERT_FALSE(ReadBytes(path).empty());
+  ASSERT_EQ(std::filesystem::file_size(path), 0u);
+  const CommandResult run = Settings(path + " --json --do key:Escape");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(Events(run.output).back(),
+            (Json{{"event", "file"},
+                  {"exists", true},
+                  {"size", 0},
+                  {"sha256", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+                  {"hex", ""},
+                  {"cut", false}}));
 }
 
 }  // namespace
