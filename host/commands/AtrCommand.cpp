@@ -25,6 +25,7 @@
 #include "gesnpx/atr_format.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/file/CFile.h"
+#include "gesnpx/platform/file/SafeSave.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 
 namespace {
@@ -62,6 +63,11 @@ std::string WhyNotSaved(const std::string& path) {
   }
   if (!S_ISDIR(status.st_mode)) {
     return folder + " is not a folder";
+  }
+  struct stat link {};
+  if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
+      ::stat(folder.c_str(), &status) == 0 && !MayFollowLink(link, status)) {
+    return "permission denied: " + path + " is another user's link in a sticky folder";
   }
   if (::stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {

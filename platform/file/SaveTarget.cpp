@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <string_view>
 #include <utility>
+
+#include "gesnpx/platform/file/SafeSave.h"
 
 namespace {
 
@@ -33,6 +36,15 @@ int OpenFolder(FileSystem& system, const std::string& path, std::size_t length) 
 
 }  // namespace
 
+bool MayFollowLink(const struct stat& link, const struct stat& folder) noexcept {
+  // Anyone may lay a link in a sticky, world-writable folder; there the kernel follows only
+  // those of the follower and of the folder's owner (fs.protected_symlinks). The save resolves
+  // links itself, so it applies the rule itself, whatever the system's setting.
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  return (folder.st_mode & kShared) != kShared || link.st_uid == ::geteuid() ||
+         link.st_uid == folder.st_uid;
+}
+
 bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
   for (int link = 0; link <= kMostLinks; ++link) {
     target.nameStart = FolderLength(path);
@@ -55,6 +67,14 @@ bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
       target.group = status.st_gid;
       target.links = status.st_nlink;
       return S_ISREG(status.st_mode);
+    }
+    struct stat folder {};
+    if (system.Fstat(target.folder.Get(), &folder) != 0) {
+      return false;
+    }
+    if (!MayFollowLink(status, folder)) {
+      errno = EACCES;
+      return false;
     }
     std::array<char, PATH_MAX> destination;
     const ssize_t length = system.ReadlinkAt(target.folder.Get(), target.Name(), destination.data(),

@@ -240,6 +240,34 @@ TEST(AtrCommandTest, ACreateThatIsNotAllowedSaysPermissionDenied) {
   std::filesystem::permissions(folder->Root(), std::filesystem::perms::owner_all);
 }
 
+TEST(AtrCommandTest, ACreateThroughAnotherUsersLinkInAStickyFolderIsDenied) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "another user's link is made by root";
+  }
+  ScratchFolder folder;
+  std::filesystem::permissions(folder.Root(), std::filesystem::perms(0755));
+  const std::string secret = folder.Path("s.txt");
+  WriteBytes(secret, Bytes{'S', 'E', 'C', 'R', 'E', 'T', '\n'});
+  std::filesystem::permissions(secret, std::filesystem::perms(0600));
+  const std::string sticky = folder.Path("sticky");
+  std::filesystem::create_directory(sticky);
+  std::filesystem::permissions(sticky, std::filesystem::perms(01777));
+  const std::string link = sticky + "/v.atr";
+  const std::string dangling = sticky + "/d.atr";
+  const std::string nobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  ASSERT_EQ(RunCommand(nobody + "ln -s " + secret + " " + link).status, 0);
+  ASSERT_EQ(RunCommand(nobody + "ln -s " + folder.Path("made.atr") + " " + dangling).status, 0);
+  for (const std::string& path : {link, dangling}) {
+    const CommandResult run = Atr("create " + path);
+    EXPECT_EQ(run.status, 1) << path;
+    EXPECT_EQ(run.output, "result        false\n");
+    EXPECT_EQ(run.errors, "plchost: atr create: permission denied: " + path +
+                              " is another user's link in a sticky folder\n");
+  }
+  EXPECT_EQ(ReadBytes(secret), (Bytes{'S', 'E', 'C', 'R', 'E', 'T', '\n'}));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"s.txt", "sticky"}));
+}
+
 struct OddCode {
   std::size_t offset;
   std::uint8_t code;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <span>
 
 #include "gesnpx/platform/base/Export.h"
@@ -10,7 +12,9 @@
 // lost, the bytes go to a new file beside the target, reach the disk, and that file is renamed
 // over the target; the folder is then synced where the system lets it be (a folder that may
 // not be listed cannot be), which never makes the save fail. Then:
-// - a symbolic link is written through: its final target is saved and the link stays;
+// - a symbolic link is written through: its final target is saved and the link stays; but a
+//   link in a sticky, world-writable folder is followed only as MayFollowLink says, and
+//   otherwise the answer is false with nothing written;
 // - an existing target keeps its permission bits, its owner, its group, its POSIX ACL and
 //   its extended attributes; a new one gets 0666 less the umask;
 // - an existing target that this process may not write is left alone: false;
@@ -27,3 +31,9 @@
 // new files of this target that killed saves left behind, those whose lock no one holds, are
 // removed; no other file is.
 GESNPX_API bool SaveFileSafely(LPCSTR path, std::span<const BYTE> bytes) noexcept;
+
+// Whether a save follows the symbolic link link (its lstat) in the folder folder (its stat):
+// the kernel's rule for links in sticky, world-writable folders, applied whatever the system's
+// setting of it. There only the links of this process's effective user and of the folder's
+// owner are followed, for anyone else may have laid them.
+GESNPX_API bool MayFollowLink(const struct stat& link, const struct stat& folder) noexcept;
