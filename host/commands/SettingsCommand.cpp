@@ -231,6 +231,9 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
     if (!run) {
       return kExitUsage;
     }
+    if (!run->started) {
+      return kExitFalse;
+    }
     printer.Launched(run->launched);
     printer.FileAfter(arguments.file);
     if (const std::optional<int> unplayed = UnplayedActions(*script, printer)) {

@@ -3,15 +3,15 @@
 
 #include <QApplication>
 #include <cstdlib>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "gesnpx/platform/qt/QtPresenters.h"
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
+#include "settings/QtPlatform.h"
+#include "settings/RuntimeFolder.h"
 
 namespace {
 
@@ -35,37 +35,6 @@ class PrintedAndShown : public MessagePresenter, public HelpPresenter {
   QtHelpPresenter help_;
 };
 
-// Qt keeps its runtime files in XDG_RUNTIME_DIR and warns when it is not set, as in a service or
-// a container without a login session: such a run gets a private folder of its own, removed
-// when the run ends.
-class PrivateRuntimeFolder {
- public:
-  PrivateRuntimeFolder() {
-    if (std::getenv("XDG_RUNTIME_DIR")) {
-      return;
-    }
-    const char* temporary = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(temporary && *temporary ? temporary : "/tmp") + "/plchost-runtime-XXXXXX";
-    if (::mkdtemp(pattern.data())) {  // mode 0700, as the folder must be
-      folder_ = pattern;
-      ::setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-    }
-  }
-  ~PrivateRuntimeFolder() {
-    if (!folder_.empty()) {
-      ::unsetenv("XDG_RUNTIME_DIR");
-      std::error_code ignored;
-      std::filesystem::remove_all(folder_, ignored);
-    }
-  }
-  PrivateRuntimeFolder(const PrivateRuntimeFolder&) = delete;
-  PrivateRuntimeFolder& operator=(const PrivateRuntimeFolder&) = delete;
-
- private:
-  std::string folder_;
-};
-
 bool HasDisplay() {
   return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
 }
@@ -77,6 +46,10 @@ std::optional<QtLaunchResult> RunOnQt(const std::string& file, std::vector<UserA
   if (!std::getenv("QT_QPA_PLATFORM") && !HasDisplay()) {
     std::cerr << "plchost: no display is set; the Qt dialog runs offscreen\n";
     qputenv("QT_QPA_PLATFORM", "offscreen");
+  }
+  if (const std::optional<std::string> unusable = UnusableQtPlatform()) {
+    std::cerr << *unusable << '\n';
+    return QtLaunchResult{false, false, false};
   }
   const PrivateRuntimeFolder runtime;
   int argc = 1;
@@ -113,7 +86,7 @@ std::optional<QtLaunchResult> RunOnQt(const std::string& file, std::vector<UserA
   if (neverShown) {
     std::cerr << "plchost: the dialog never came on screen; its actions were not played\n";
   }
-  return QtLaunchResult{launched, unsaved.empty() && !neverShown};
+  return QtLaunchResult{true, launched, unsaved.empty() && !neverShown};
 }
 
 }  // namespace

@@ -15,11 +15,12 @@ struct DialogScreenshot {
 };
 
 // Runs launch with the dialog on the Qt backend, in a QApplication made for it, offscreen when
-// there is no display; its window tells screen readers that it edits file. The script is played
-// through real keys and clicks, with message boxes answered, when it has actions or screenshots or
-// the platform is offscreen; otherwise the user works in the window. Every event goes to printer as
-// on the headless backend.
+// there is no display, and not at all where Qt's platform cannot start; its window tells screen
+// readers that it edits file. The script is played through real keys and clicks, with message boxes
+// answered, when it has actions or screenshots or the platform is offscreen; otherwise the user
+// works in the window. Every event goes to printer as on the headless backend.
 struct QtLaunchResult {
+  bool started;   // false: Qt cannot start here, said in one line; nothing was launched
   bool launched;  // what launch answered
   bool complete;  // the dialog came on screen and every picture was written
 };

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "LostDisplay.h"
 #include "WindowManagerFrame.h"
 #include "gesnpx/platform/file/SafeSave.h"
 #include "gesnpx/platform/qt_automation/MessageBoxAnswerer.h"
@@ -37,6 +38,11 @@ void QtScriptedBackend::RunShownLoop(HWND window) {
   nextScreenshot_ = 0;
   PlayUserScript(*this, window, script_, *this);
   TakeScreenshots(window, script_.size());
+}
+
+void QtScriptedBackend::Playing(HWND window, std::size_t played) {
+  EndIfDisplayLost();
+  TakeScreenshots(window, played);
 }
 
 void QtScriptedBackend::TakeScreenshots(HWND window, std::size_t played) {

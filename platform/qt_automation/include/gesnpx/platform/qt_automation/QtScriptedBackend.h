@@ -19,7 +19,8 @@ struct ScriptScreenshot {
 // The Qt backend driven by a script instead of a user, for plchost and the tests: the modal
 // loop waits until the window is on screen and plays the script through real key presses and
 // mouse clicks on the widgets, and every message box shown while the backend lives is answered
-// with OK, those before the loop as well. Needs a QApplication for as long as it lives.
+// with OK, those before the loop as well. A lost X display ends the process before the next
+// action, as Qt ends it while it waits for events. Needs a QApplication for as long as it lives.
 class GESNPX_API QtScriptedBackend : public QtBackend, public UserInput {
  public:
   explicit QtScriptedBackend(std::vector<UserAction> script,
@@ -29,7 +30,7 @@ class GESNPX_API QtScriptedBackend : public QtBackend, public UserInput {
   QtScriptedBackend& operator=(const QtScriptedBackend&) = delete;
 
   bool IsOpen(HWND window) const override { return QtBackend::IsOpen(window); }
-  void Playing(HWND window, std::size_t played) override { TakeScreenshots(window, played); }
+  void Playing(HWND window, std::size_t played) override;
   void TypeCharacter(HWND window, UINT box, char character) override;
   void Paste(HWND window, UINT box, std::string_view text) override;
   void Clear(HWND window, UINT box) override;
