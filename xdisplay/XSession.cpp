@@ -2,7 +2,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -144,6 +146,13 @@ XSession::XSession(XSession&& other) noexcept
     : display_(std::move(other.display_)),
       server_(std::exchange(other.server_, -1)),
       windowManager_(std::exchange(other.windowManager_, -1)) {}
+
+void XSession::KillServer() {
+  if (server_ > 0) {
+    ::kill(server_, SIGKILL);
+    ::waitpid(std::exchange(server_, -1), nullptr, 0);
+  }
+}
 
 XSession::~XSession() {
   Stop(windowManager_);

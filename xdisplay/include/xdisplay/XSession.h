@@ -19,6 +19,10 @@ class XSession {
   // ":N", for DISPLAY.
   const std::string& Display() const noexcept { return display_; }
 
+  // Ends the X server as a crash does (SIGKILL) and waits for its end, by which every client's
+  // connection is closed.
+  void KillServer();
+
  private:
   XSession() = default;
 

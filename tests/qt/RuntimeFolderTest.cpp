@@ -1,0 +1,96 @@
+// The private runtime folder of a Qt run without XDG_RUNTIME_DIR: gone at every end a run can
+// catch, and an abandoned one gone with the next run, which leaves a live run's alone.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/RunCommand.h"
+#include "support/RunningProgram.h"
+#include "support/ScratchFolder.h"
+
+namespace {
+
+class RuntimeFolderTest : public testing::Test {
+ protected:
+  // A run that is still playing once its first line is read: it prints more states than a pipe
+  // holds, and waits for the test to read them.
+  std::unique_ptr<RunningProgram> StartLongRun() {
+    std::vector<std::string> arguments{PlchostPath(), "settings",  folder_.Path("link.atr"),
+                                       "--json",      "--backend", "qt"};
+    for (int dump = 0; dump < 200; ++dump) {
+      arguments.insert(arguments.end(), {"--do", "dump"});
+    }
+    auto run = std::make_unique<RunningProgram>(arguments, Environment());
+    EXPECT_TRUE(run->WaitForLines(R"({"event":"state")"));
+    return run;
+  }
+
+  std::vector<std::string> Environment() const {
+    return {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM=offscreen", "TMPDIR=" + temporary_.Root().string()};
+  }
+
+  // A run from start to end.
+  int ShortRun() {
+    RunningProgram run({PlchostPath(), "settings", folder_.Path("link.atr"), "--backend", "qt",
+                        "--do", "key:Escape"},
+                       Environment());
+    return run.Finish().status;
+  }
+
+  const ScratchFolder folder_;
+  const ScratchFolder temporary_;
+};
+
+class EndingSignalTest : public RuntimeFolderTest, public testing::WithParamInterface<int> {};
+
+TEST_P(EndingSignalTest, RemovesTheFolderAndEndsTheRunAsTheSignalDoes) {
+  const auto run = StartLongRun();
+  ASSERT_EQ(temporary_.Names().size(), 1u) << "the run's folder";
+  run->Signal(GetParam());
+  const RunningProgram::Ended ended = run->Finish();
+  EXPECT_EQ(ended.signal, GetParam());
+  EXPECT_TRUE(temporary_.Names().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest, testing::Values(SIGTERM, SIGINT, SIGHUP),
+                         [](const auto& paramInfo) {
+                           return std::string(sigabbrev_np(paramInfo.param));
+                         });
+
+TEST_F(RuntimeFolderTest, AKilledRunsFolderGoesWithTheNextRunAndALiveRunsStays) {
+  {
+    const auto killed = StartLongRun();
+    killed->Signal(SIGKILL);
+    ASSERT_EQ(killed->Finish().signal, SIGKILL);
+  }
+  const std::vector<std::string> abandoned = temporary_.Names();
+  ASSERT_EQ(abandoned.size(), 1u) << "no process can catch SIGKILL";
+
+  const auto live = StartLongRun();
+  const std::vector<std::string> held = temporary_.Names();
+  ASSERT_EQ(held.size(), 1u) << "the abandoned folder went";
+  EXPECT_NE(held, abandoned);
+
+  EXPECT_EQ(ShortRun(), 0);
+  EXPECT_EQ(temporary_.Names(), held) << "the live run's folder stays";
+
+  live->Signal(SIGTERM);
+  live->Finish();
+  EXPECT_TRUE(temporary_.Names().empty());
+}
+
+TEST_F(RuntimeFolderTest, ALinkNamedAsAFolderIsNeitherFollowedNorRemoved) {
+  const ScratchFolder elsewhere;
+  WriteBytes(elsewhere.Path("kept"), Bytes{'k'});
+  const std::filesystem::path link = temporary_.Root() / "plchost-runtime-linked";
+  std::filesystem::create_directory_symlink(elsewhere.Root(), link);
+  EXPECT_EQ(ShortRun(), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(ReadBytes(elsewhere.Path("kept")), Bytes{'k'});
+  EXPECT_EQ(temporary_.Names(), std::vector<std::string>{"plchost-runtime-linked"});
+}
+
+}  // namespace
