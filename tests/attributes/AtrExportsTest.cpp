@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(Files, AtrIdentityTest,
                                                       Bytes{2, 4, 9, 0xFF, 'x'}, true, true},
                                          IdentityCase{"TwoFive", Bytes{2, 5, 0}, true, false},
                                          IdentityCase{"ThreeFour", Bytes{3, 4, 0}, true, false},
+                                         IdentityCase{"OneFour", Bytes{1, 4, 0}, true, false},
+                                         IdentityCase{"TwoThree", Bytes{2, 3, 0}, true, false},
                                          IdentityCase{"Default", DefaultAtrFile(), true, true}),
                          [](const testing::TestParamInfo<IdentityCase>& paramInfo) {
                            return std::string(paramInfo.param.name);

@@ -19,6 +19,8 @@ TEST_F(LaunchTest, AFileOfThisDriverIsMadeBeforeTheDialogOpens) {
   const BeforeOpeningCase cases[] = {
       {"no file", std::nullopt, DefaultAtrFile()},
       {"another driver's file", Bytes{7, 1, 0, 9, 9, 9}, DefaultAtrFile()},
+      {"a lower maker's file", Bytes{1, 4, 0, 9, 9, 9}, DefaultAtrFile()},
+      {"a lower model's file", Bytes{2, 3, 0, 9, 9, 9}, DefaultAtrFile()},
       {"an empty file", Bytes{}, DefaultAtrFile()},
       {"this driver's file", AtrFileWith({{2, "MINE"}}), AtrFileWith({{2, "MINE"}})},
   };
