@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -123,6 +124,13 @@ TEST(SaveEdgesTest, NoPathAndAnEmptyPathAreRefusedBeforeTheSystemIsAsked) {
 
 enum class Intruder { kFifo, kDevice };
 
+const char* IntruderName(Intruder intruder) {
+  return intruder == Intruder::kFifo ? "Fifo" : "Device";
+}
+void PrintTo(Intruder intruder, std::ostream* out) {
+  *out << IntruderName(intruder);
+}
+
 class SwappedTargetTest : public testing::TestWithParam<Intruder> {};
 
 // The target has a second name, so the save writes it in place; as it opens it, a FIFO or a
@@ -165,8 +173,7 @@ TEST_P(SwappedTargetTest, AFileOfAnotherKindThatTakesTheTargetsNameIsNeverWritte
 INSTANTIATE_TEST_SUITE_P(Kinds, SwappedTargetTest,
                          testing::Values(Intruder::kFifo, Intruder::kDevice),
                          [](const testing::TestParamInfo<Intruder>& paramInfo) {
-                           return std::string(paramInfo.param == Intruder::kFifo ? "Fifo"
-                                                                                 : "Device");
+                           return std::string(IntruderName(paramInfo.param));
                          });
 
 // link.atr, a symbolic link to real.atr, which holds the old bytes.
