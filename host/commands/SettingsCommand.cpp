@@ -273,7 +273,7 @@ Command AddSettingsCommand(CLI::App& app) {
   parser->add_flag("--json", arguments->json, "Print one JSON object per event");
   parser->add_option("--do", arguments->actions,
                      "A user action: type:ID:TEXT, paste:ID:TEXT, clear:ID, select:ID:POS, "
-                     "click:ID, key:Enter|Escape|F1|Tab, close, dump");
+                     "click:ID, key:Enter|Escape|F1|Tab|Shift+Tab, close, dump");
   parser->add_option("--backend", arguments->backend, "Where the dialog runs: headless or qt")
       ->check(CLI::IsMember({"headless", "qt"}))
       ->capture_default_str();

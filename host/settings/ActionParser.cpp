@@ -44,6 +44,7 @@ constexpr std::array<KeyName, kDialogKeyCount> kKeys{{
     {"Escape", DialogKey::Escape},
     {"F1", DialogKey::F1},
     {"Tab", DialogKey::Tab},
+    {"Shift+Tab", DialogKey::ShiftTab},
 }};
 
 constexpr bool EveryKeyNamedInOrder() {
@@ -107,7 +108,7 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
           return action;
         }
       }
-      return ActionError{"a key is Enter, Escape, F1 or Tab"};
+      return ActionError{"a key is Enter, Escape, F1, Tab or Shift+Tab"};
     }
     default:
       break;

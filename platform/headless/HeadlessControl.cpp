@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gesnpx/platform/controls/TypedCharacters.h"
+
 HeadlessControl::HeadlessControl(const DialogItem& item, DialogEvents& events)
     : item_(item),
       events_(events),
@@ -56,7 +58,8 @@ void HeadlessControl::Type(char character) {
 void HeadlessControl::Paste(std::string_view text) {
   const auto [first, last] = Selection();
   const int room = std::max(0, limit_ - (static_cast<int>(text_.size()) - (last - first)));
-  const std::string_view fits = text.substr(0, static_cast<std::size_t>(room));
+  const std::string held = PastedIntoEditBox(text);
+  const std::string_view fits = std::string_view(held).substr(0, static_cast<std::size_t>(room));
   if (!fits.empty() || first != last) {
     ReplaceSelection(fits);
   }

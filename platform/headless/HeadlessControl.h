@@ -32,7 +32,8 @@ class HeadlessControl : public ControlView {
   void ScrollCaretIntoView() override {}
   void ClearSelection() override;
 
-  // The user's typing (of a character that IsTypedIntoEditBox takes) and pasting at the caret.
+  // The user's typing (of a character that IsTypedIntoEditBox takes) and pasting at the caret
+  // (of what PastedIntoEditBox keeps).
   void Type(char character);
   void Paste(std::string_view text);
 

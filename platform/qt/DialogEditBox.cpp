@@ -1,358 +1,156 @@
 #include "DialogEditBox.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
-#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QStyle>
-#include <QStyleHints>
-#include <QStyleOptionFrame>
 #include <algorithm>
+#include <limits>
+#include <memory>
 
 #include "Latin1.h"
 #include "gesnpx/platform/controls/TypedCharacters.h"
+#include "gesnpx/platform/window/Messages.h"
 
 namespace {
 
-constexpr int kHorizontalMargin = 2;  // between the frame's inside and the text, as QLineEdit
-
-// The font drawn a character at a time: no kerning and no shaping, so that each character's
-// advance is its own.
-QFont UnshapedFont(QFont font) {
-  font.setKerning(false);
-  font.setStyleStrategy(QFont::PreferNoShaping);
-  return font;
-}
-
-bool IsWordCharacter(char character) {
-  return character != ' ' && character != '\t';
+bool IsLatin1(const QString& text) {
+  return std::ranges::all_of(text, [](QChar character) { return character.unicode() <= 0xFF; });
 }
 
 }  // namespace
 
 DialogEditBox::DialogEditBox(QWidget* parent, std::function<void()> changed)
-    : QWidget(parent), changed_(std::move(changed)) {
-  setAttribute(Qt::WA_InputMethodEnabled, false);
-  setCursor(Qt::IBeamCursor);
-  setFocusPolicy(Qt::StrongFocus);
-  MeasureFont();
+    : QLineEdit(parent), changed_(std::move(changed)), limit_(kDefaultTextLimit) {
+  // Qt's own limit would cut what the program sets; the window model's is kept here instead.
+  setMaxLength(std::numeric_limits<int>::max());
+  // A dropped text would bypass the rules of a paste.
+  setAcceptDrops(false);
+  connect(this, &QLineEdit::textChanged, this, [this] { changed_(); });
 }
 
-void DialogEditBox::MeasureFont() {
-  const QFontMetrics metrics(UnshapedFont(font()));
-  for (int code = 0; code < 256; ++code) {
-    advances_[static_cast<std::size_t>(code)] =
-        metrics.horizontalAdvance(QChar::fromLatin1(static_cast<char>(code)));
-  }
+std::string DialogEditBox::Text() const {
+  return ToLatin1(text());
 }
 
 void DialogEditBox::SetText(std::string_view text) {
-  const bool change = text_ != text;
-  text_ = text;
-  anchor_ = caret_ = static_cast<int>(text_.size());
-  update();
-  if (change) {
-    changed_();
+  setText(FromLatin1(text));
+}
+
+std::pair<int, int> DialogEditBox::Selection() const {
+  if (!hasSelectedText()) {
+    return {cursorPosition(), cursorPosition()};
   }
-}
-
-void DialogEditBox::SetFrame(bool frame) {
-  frame_ = frame;
-  update();
-}
-
-std::pair<int, int> DialogEditBox::Selection() const noexcept {
-  return std::minmax(anchor_, caret_);
+  return {selectionStart(), selectionEnd()};
 }
 
 void DialogEditBox::Select(int anchor, int caret) {
-  const int length = static_cast<int>(text_.size());
-  anchor_ = std::clamp(anchor, 0, length);
-  caret_ = std::clamp(caret, 0, length);
-  ShowCaret();
+  const int length = static_cast<int>(text().size());
+  anchor = std::clamp(anchor, 0, length);
+  caret = std::clamp(caret, 0, length);
+  if (anchor == caret) {
+    deselect();
+    setCursorPosition(caret);
+  } else {
+    setSelection(anchor, caret - anchor);
+  }
 }
 
 void DialogEditBox::DeleteSelection() {
+  if (hasSelectedText()) {
+    del();
+  }
+}
+
+int DialogEditBox::Room() const {
   const auto [first, last] = Selection();
-  if (first != last) {
-    Replace(first, last, {});
-  }
+  return std::max(0, limit_ - (static_cast<int>(text().size()) - (last - first)));
 }
 
-void DialogEditBox::Replace(int first, int last, std::string_view with) {
-  text_.replace(static_cast<std::size_t>(first), static_cast<std::size_t>(last - first), with);
-  anchor_ = caret_ = first + static_cast<int>(with.size());
-  ShowCaret();
-  changed_();
+bool DialogEditBox::TakesTyped(const QString& typed) const {
+  return IsLatin1(typed) && FirstUntypedCharacter(ToLatin1(typed)) == std::string::npos &&
+         typed.size() <= Room();
 }
 
-void DialogEditBox::Type(char character) {
-  const auto [first, last] = Selection();
-  if (static_cast<int>(text_.size()) - (last - first) + 1 > limit_) {
-    return;  // the box is full
+void DialogEditBox::PasteText(const QString& pasted) {
+  // A text that the box cannot hold is not pasted in part.
+  const QString line =
+      pasted.left(std::ranges::find_if(pasted, [](QChar c) { return c == u'\r' || c == u'\n'; }) -
+                  pasted.begin());
+  if (!IsLatin1(line)) {
+    QApplication::beep();
+    return;
   }
-  Replace(first, last, std::string_view(&character, 1));
-}
-
-void DialogEditBox::Paste() {
-  const QString pasted = QGuiApplication::clipboard()->text();
-  if (std::any_of(pasted.begin(), pasted.end(), [](QChar c) { return c.unicode() > 0xFF; })) {
-    return;  // a text that the box cannot hold is not pasted in part
+  const QString held = FromLatin1(PastedIntoEditBox(ToLatin1(line)));
+  const int room = Room();
+  if (held.size() > room) {
+    QApplication::beep();
   }
-  const auto [first, last] = Selection();
-  const int room = std::max(0, limit_ - (static_cast<int>(text_.size()) - (last - first)));
-  const std::string text = ToLatin1(pasted.left(room));
-  if (!text.empty() || first != last) {
-    Replace(first, last, text);
+  if (!held.isEmpty() && room > 0) {
+    insert(held.left(room));
+  } else if (hasSelectedText()) {
+    del();
   }
-}
-
-void DialogEditBox::Copy() const {
-  const auto [first, last] = Selection();
-  if (first != last) {
-    QGuiApplication::clipboard()->setText(FromLatin1(std::string_view(text_).substr(
-        static_cast<std::size_t>(first), static_cast<std::size_t>(last - first))));
-  }
-}
-
-bool DialogEditBox::Edit(const QKeyEvent& event) {
-  const auto [first, last] = Selection();
-  const int length = static_cast<int>(text_.size());
-  if (event.matches(QKeySequence::SelectAll)) {
-    Select(0, length);
-  } else if (event.matches(QKeySequence::Copy)) {
-    Copy();
-  } else if (event.matches(QKeySequence::Cut)) {
-    Copy();
-    DeleteSelection();
-  } else if (event.matches(QKeySequence::Paste)) {
-    Paste();
-  } else if (event.key() == Qt::Key_Backspace) {
-    if (first != last) {
-      Replace(first, last, {});
-    } else if (caret_ > 0) {
-      Replace(caret_ - 1, caret_, {});
-    }
-  } else if (event.matches(QKeySequence::Delete)) {
-    if (first != last) {
-      Replace(first, last, {});
-    } else if (caret_ < length) {
-      Replace(caret_, caret_ + 1, {});
-    }
-  } else {
-    return false;
-  }
-  return true;
-}
-
-bool DialogEditBox::Move(const QKeyEvent& event) {
-  struct Step {
-    QKeySequence::StandardKey move;
-    QKeySequence::StandardKey extend;
-    int (*to)(const DialogEditBox& box);
-  };
-  static constexpr std::array<Step, 4> kSteps{{
-      {QKeySequence::MoveToPreviousChar, QKeySequence::SelectPreviousChar,
-       [](const DialogEditBox& box) { return std::max(0, box.caret_ - 1); }},
-      {QKeySequence::MoveToNextChar, QKeySequence::SelectNextChar,
-       [](const DialogEditBox& box) {
-         return std::min(static_cast<int>(box.text_.size()), box.caret_ + 1);
-       }},
-      {QKeySequence::MoveToStartOfLine, QKeySequence::SelectStartOfLine,
-       [](const DialogEditBox&) { return 0; }},
-      {QKeySequence::MoveToEndOfLine, QKeySequence::SelectEndOfLine,
-       [](const DialogEditBox& box) { return static_cast<int>(box.text_.size()); }},
-  }};
-  for (const Step& step : kSteps) {
-    if (event.matches(step.extend)) {
-      Select(anchor_, step.to(*this));
-      return true;
-    }
-    if (event.matches(step.move)) {
-      const int to = step.to(*this);
-      Select(to, to);
-      return true;
-    }
-  }
-  // Home and End as the original platform has them, also where the desktop maps them
-  // elsewhere.
-  if (event.key() == Qt::Key_Home || event.key() == Qt::Key_End) {
-    const int to = event.key() == Qt::Key_Home ? 0 : static_cast<int>(text_.size());
-    Select(event.modifiers() & Qt::ShiftModifier ? anchor_ : to, to);
-    return true;
-  }
-  return false;
 }
 
 void DialogEditBox::keyPressEvent(QKeyEvent* event) {
-  if (Edit(*event) || Move(*event)) {
+  if (event->matches(QKeySequence::Paste)) {
+    PasteText(QGuiApplication::clipboard()->text());
     event->accept();
     return;
   }
-  // Keys with Ctrl or Meta are commands; the others type their character when it is typed.
-  const QString text = event->text();
+  // A key that types: Qt's line edit inserts the text of a key without Ctrl or Meta.
+  const QString typed = event->text();
   const bool command = (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0;
-  if (!command && text.size() == 1 && text.front().unicode() <= 0xFF &&
-      IsTypedIntoEditBox(static_cast<char>(text.front().unicode()))) {
-    Type(static_cast<char>(text.front().unicode()));
+  if (!command && !typed.isEmpty() && typed.front().isPrint() && !TakesTyped(typed)) {
+    QApplication::beep();
     event->accept();
     return;
   }
-  QWidget::keyPressEvent(event);
+  QLineEdit::keyPressEvent(event);
 }
 
-QRect DialogEditBox::TextArea() const {
-  const int frame = frame_ ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this) : 0;
-  return rect().adjusted(frame + kHorizontalMargin, frame, -frame - kHorizontalMargin, -frame);
-}
-
-int DialogEditBox::PositionAt(int x) const {
-  int left = TextArea().left() - scroll_;
-  for (int position = 0; position < static_cast<int>(text_.size()); ++position) {
-    const int advance = Advance(text_[static_cast<std::size_t>(position)]);
-    if (x < left + advance / 2) {
-      return position;
-    }
-    left += advance;
-  }
-  return static_cast<int>(text_.size());
-}
-
-void DialogEditBox::mousePressEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
-    QWidget::mousePressEvent(event);
+void DialogEditBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (event->commitString().isEmpty() || TakesTyped(event->commitString())) {
+    QLineEdit::inputMethodEvent(event);
     return;
   }
-  const int at = PositionAt(event->position().toPoint().x());
-  Select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
+  QApplication::beep();
+  QInputMethodEvent refused(event->preeditString(), event->attributes());
+  QLineEdit::inputMethodEvent(&refused);
 }
 
-void DialogEditBox::mouseMoveEvent(QMouseEvent* event) {
-  if (event->buttons() & Qt::LeftButton) {
-    Select(anchor_, PositionAt(event->position().toPoint().x()));
-  }
-}
-
-void DialogEditBox::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (event->button() != Qt::LeftButton) {
+void DialogEditBox::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the primary selection at the caret the press put.
+  if (event->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    PasteText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+    event->accept();
     return;
   }
-  int first = PositionAt(event->position().toPoint().x());
-  int last = first;
-  while (first > 0 && IsWordCharacter(text_[static_cast<std::size_t>(first - 1)])) {
-    --first;
-  }
-  while (last < static_cast<int>(text_.size()) &&
-         IsWordCharacter(text_[static_cast<std::size_t>(last)])) {
-    ++last;
-  }
-  Select(first, last);
+  QLineEdit::mouseReleaseEvent(event);
 }
 
-void DialogEditBox::focusInEvent(QFocusEvent* event) {
-  // Tab and Shift+Tab into a box select its text, as on the original platform.
-  if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
-    Select(0, static_cast<int>(text_.size()));
+void DialogEditBox::contextMenuEvent(QContextMenuEvent* event) {
+  const std::unique_ptr<QMenu> menu(createStandardContextMenu());
+  // The menu's paste follows the rules of every paste.
+  if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+    paste->disconnect();
+    connect(paste, &QAction::triggered, this,
+            [this] { PasteText(QGuiApplication::clipboard()->text()); });
   }
-  ShowCaret();
-  QWidget::focusInEvent(event);
+  menu->exec(event->globalPos());
 }
 
 void DialogEditBox::focusOutEvent(QFocusEvent* event) {
-  blink_.stop();
-  caretShown_ = false;
-  update();
-  QWidget::focusOutEvent(event);
-}
-
-void DialogEditBox::ShowCaret() {
-  caretShown_ = hasFocus();
-  const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-  if (caretShown_ && flash > 0) {
-    blink_.start(flash / 2, this);
-  } else {
-    blink_.stop();
-  }
-  update();
-}
-
-void DialogEditBox::timerEvent(QTimerEvent* event) {
-  if (event->timerId() == blink_.timerId()) {
-    caretShown_ = !caretShown_;
-    update();
-    return;
-  }
-  QWidget::timerEvent(event);
-}
-
-void DialogEditBox::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) {
-    MeasureFont();
-  }
-  QWidget::changeEvent(event);
-}
-
-QSize DialogEditBox::sizeHint() const {
-  const QFontMetrics metrics(font());
-  const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-  return {metrics.averageCharWidth() * 17 + 2 * (frame + kHorizontalMargin),
-          metrics.height() + 2 * (frame + 1)};
-}
-
-void DialogEditBox::paintEvent(QPaintEvent* /*event*/) {
-  QPainter painter(this);
-  QStyleOptionFrame option;
-  option.initFrom(this);
-  option.lineWidth = frame_ ? style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, this) : 0;
-  option.midLineWidth = 0;
-  option.state |= QStyle::State_Sunken;
-  style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
-
-  const QRect area = TextArea();
-  painter.setClipRect(area);
-  painter.setFont(UnshapedFont(font()));
-
-  // The box scrolls only as far as it must to show the caret, and never past the text's end.
-  int caretX = 0;
-  int width = 0;
-  for (int position = 0; position < static_cast<int>(text_.size()); ++position) {
-    if (position == caret_) {
-      caretX = width;
-    }
-    width += Advance(text_[static_cast<std::size_t>(position)]);
-  }
-  if (caret_ == static_cast<int>(text_.size())) {
-    caretX = width;
-  }
-  scroll_ = std::clamp(scroll_, caretX - area.width() + 1, caretX);
-  scroll_ = std::clamp(scroll_, 0, std::max(0, width - area.width() + 1));
-
-  const QFontMetrics metrics(painter.font());
-  const int baseline = area.top() + (area.height() - metrics.height() + 1) / 2 + metrics.ascent();
+  // Qt's line edit drops its selection when it loses the focus; the window model's does not.
+  const int caret = cursorPosition();
   const auto [first, last] = Selection();
-  const bool showSelection = hasFocus() && first != last;
-  const QPalette::ColorGroup group = isEnabled() ? QPalette::Active : QPalette::Disabled;
-  int left = area.left() - scroll_;
-  for (int position = 0; position < static_cast<int>(text_.size()) && left < area.right();
-       ++position) {
-    const char character = text_[static_cast<std::size_t>(position)];
-    const int advance = Advance(character);
-    if (left + advance >= area.left()) {
-      const bool selected = showSelection && position >= first && position < last;
-      if (selected) {
-        painter.fillRect(QRect(left, area.top(), advance, area.height()),
-                         palette().color(group, QPalette::Highlight));
-      }
-      painter.setPen(palette().color(group, selected ? QPalette::HighlightedText : QPalette::Text));
-      painter.drawText(QPoint(left, baseline), QString(QChar::fromLatin1(character)));
-    }
-    left += advance;
-  }
-  if (caretShown_) {
-    const int x = area.left() - scroll_ + caretX;
-    painter.fillRect(QRect(x, baseline - metrics.ascent(), 1, metrics.height()),
-                     palette().color(group, QPalette::Text));
-  }
+  QLineEdit::focusOutEvent(event);
+  Select(caret == first ? last : first, caret);
 }

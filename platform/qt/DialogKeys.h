@@ -11,14 +11,19 @@
 struct DialogKeyBinding {
   Qt::Key qtKey;
   DialogKey key;
+  Qt::KeyboardModifiers modifiers = Qt::NoModifier;  // besides the keypad's
 };
 
-inline constexpr std::array<DialogKeyBinding, 5> kDialogKeyBindings{{
+inline constexpr std::array<DialogKeyBinding, 8> kDialogKeyBindings{{
     {Qt::Key_Return, DialogKey::Enter},
     {Qt::Key_Enter, DialogKey::Enter},  // on the keypad
     {Qt::Key_Escape, DialogKey::Escape},
     {Qt::Key_F1, DialogKey::F1},
     {Qt::Key_Tab, DialogKey::Tab},
+    // An X server gives Shift+Tab as Backtab with Shift; Qt's own events may lack either.
+    {Qt::Key_Backtab, DialogKey::ShiftTab},
+    {Qt::Key_Backtab, DialogKey::ShiftTab, Qt::ShiftModifier},
+    {Qt::Key_Tab, DialogKey::ShiftTab, Qt::ShiftModifier},
 }};
 
 // The Qt key that presses a dialog key; Key_unknown for none.
@@ -41,13 +46,11 @@ constexpr bool EveryDialogKeyIsBound() {
 }
 static_assert(EveryDialogKeyIsBound(), "every dialog key needs a Qt key");
 
-// The dialog key of a key event, with no modifier but the keypad's.
+// The dialog key of a key event, with the binding's modifiers and the keypad's only.
 inline std::optional<DialogKey> DialogKeyOf(const QKeyEvent& event) {
-  if ((event.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
-    return std::nullopt;
-  }
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
   for (const DialogKeyBinding& binding : kDialogKeyBindings) {
-    if (binding.qtKey == event.key()) {
+    if (binding.qtKey == event.key() && binding.modifiers == modifiers) {
       return binding.key;
     }
   }

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "DialogEditBox.h"
 #include "DialogKeys.h"
-#include "EditBoxAccessible.h"
+#include "Latin1.h"
 #include "QtDialogWindow.h"
 
-QtBackend::QtBackend() {
-  InstallEditBoxAccessible();
-}
+QtBackend::QtBackend() = default;
 
 QtBackend::~QtBackend() = default;
 
@@ -80,6 +79,12 @@ QWidget& QtBackend::ItemWidget(HWND window, std::size_t index) const {
 QWidget* QtBackend::ControlWidget(HWND window, UINT control) const {
   QtControl* found = Of(window).Find(control);
   return found ? &found->Widget() : nullptr;
+}
+
+void QtBackend::PasteInto(HWND window, UINT box, std::string_view text) const {
+  if (auto* edit = dynamic_cast<DialogEditBox*>(ControlWidget(window, box))) {
+    edit->PasteText(FromLatin1(text));
+  }
 }
 
 Qt::Key QtBackend::KeyOf(DialogKey key) noexcept {

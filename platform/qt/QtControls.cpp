@@ -35,14 +35,14 @@ class QtEdit : public QtControl {
 
   void SetSelection(int start, int end) override {
     if (start < 0) {
-      box_.Select(box_.Caret(), box_.Caret());
+      box_.Select(box_.cursorPosition(), box_.cursorPosition());
       return;
     }
     const int length = static_cast<int>(box_.Text().size());
     box_.Select(std::min(start, length), end < 0 ? length : std::min(end, length));
   }
 
-  // The box keeps its caret in view whenever it is drawn.
+  // Qt's line edit keeps its caret in view by itself.
   void ScrollCaretIntoView() override {}
 
   void ClearSelection() override { box_.DeleteSelection(); }
@@ -175,7 +175,7 @@ std::unique_ptr<QtControl> MakeButton(const DialogItem& item, QWidget& dialog,
 
 std::unique_ptr<QtControl> MakeEdit(const DialogItem& item, QWidget& dialog, DialogEvents& events) {
   auto* box = new DialogEditBox(&dialog, [&events, id = item.id] { events.TextChanged(id); });
-  box->SetFrame(item.Is(WS_BORDER));
+  box->setFrame(item.Is(WS_BORDER));
   return std::make_unique<QtEdit>(item, *box);
 }
 

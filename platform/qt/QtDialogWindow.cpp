@@ -11,11 +11,10 @@
 
 namespace {
 
-// The moves of the focus that a user makes on a desktop by mouse, Shift+Tab or mnemonic; the
-// window model hears of the others from the program that makes them.
+// The moves of the focus that a user makes on a desktop by mouse or mnemonic; the window model
+// hears of the others from the program or the dialog key that makes them.
 bool IsUsersMove(Qt::FocusReason reason) {
-  return reason == Qt::MouseFocusReason || reason == Qt::BacktabFocusReason ||
-         reason == Qt::ShortcutFocusReason;
+  return reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
 Qt::WindowFlags FlagsOf(const DialogTemplate& dialog) {

@@ -11,8 +11,8 @@
 class QEventLoop;
 
 // A dialog's window built from its template: every item at its rectangle in pixels of the
-// dialog font, the caption, a fixed size. Enter, Esc, F1 and Tab go to the window model's
-// rules instead of Qt's, and so does the close button.
+// dialog font, the caption, a fixed size. Enter, Esc, F1, Tab and Shift+Tab go to the window
+// model's rules instead of Qt's, and so does the close button.
 class QtDialogWindow : public QDialog {
  public:
   QtDialogWindow(const DialogTemplate& dialog, DialogEvents& events);

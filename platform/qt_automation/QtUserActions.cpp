@@ -1,6 +1,4 @@
 // The user's input on a Qt dialog, carried out as real key presses and mouse clicks.
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -15,13 +13,9 @@ void QtScriptedBackend::TypeCharacter(HWND window, UINT box, char character) {
                       Qt::NoModifier);
 }
 
-// Through the clipboard and Ctrl+V, as the user pastes; the clipboard's text is put back.
+// As Ctrl+V pastes, with the script's text in place of the clipboard's, which is the user's.
 void QtScriptedBackend::Paste(HWND window, UINT box, std::string_view text) {
-  QClipboard& clipboard = *QGuiApplication::clipboard();
-  const QString kept = clipboard.text();
-  clipboard.setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
-  QTest::keyClick(ControlWidget(window, box), Qt::Key_V, Qt::ControlModifier);
-  clipboard.setText(kept);
+  PasteInto(window, box, text);
 }
 
 void QtScriptedBackend::Clear(HWND window, UINT box) {

@@ -17,16 +17,19 @@ UINT DefaultButton(const DialogTemplate& dialog) {
 
 }  // namespace
 
-UINT NextTabStop(WindowBackend& backend, HWND window, UINT from) {
+UINT NextTabStop(WindowBackend& backend, HWND window, UINT from, TabDirection direction) {
   const auto& items = backend.TemplateOf(window).items;
-  std::size_t start = 0;
-  for (std::size_t index = 0; index < items.size(); ++index) {
+  const std::size_t count = items.size();
+  // From the top forwards, from the bottom backwards, when no control has the focus.
+  std::size_t start = direction == TabDirection::Forward ? 0 : count - 1;
+  for (std::size_t index = 0; index < count; ++index) {
     if (from != 0 && items[index].id == from) {
-      start = index + 1;
+      start = direction == TabDirection::Forward ? index + 1 : index + count - 1;
     }
   }
-  for (std::size_t step = 0; step < items.size(); ++step) {
-    const DialogItem& item = items[(start + step) % items.size()];
+  for (std::size_t step = 0; step < count; ++step) {
+    const std::size_t at = direction == TabDirection::Forward ? start + step : start + count - step;
+    const DialogItem& item = items[at % count];
     const ControlView* view = backend.Control(window, item.id);
     if (item.Is(WS_TABSTOP) && view && view->Enabled() && view->Visible()) {
       return item.id;
@@ -70,11 +73,23 @@ void DialogDispatcher::KeyPressed(DialogKey key) {
       Help();
       break;
     case DialogKey::Tab:
-      // The user's own move: the window observer is not told.
-      if (const UINT next = NextTabStop(backend, window, backend.Focus(window))) {
-        backend.SetFocus(window, next);
-      }
+    case DialogKey::ShiftTab:
+      MoveByTab(backend, window,
+                key == DialogKey::Tab ? TabDirection::Forward : TabDirection::Backward);
       break;
+  }
+}
+
+// The user's own move: the window observer is not told. An edit box that Tab moves into has
+// its whole text selected, so that what the user types replaces it.
+void DialogDispatcher::MoveByTab(WindowBackend& backend, HWND window, TabDirection direction) {
+  const UINT next = NextTabStop(backend, window, backend.Focus(window), direction);
+  if (next == 0) {
+    return;
+  }
+  backend.SetFocus(window, next);
+  if (ControlView* view = backend.Control(window, next); view->Item().kind == ControlKind::Edit) {
+    view->SetSelection(0, -1);
   }
 }
 

@@ -1,6 +1,22 @@
 #include "window/UserInputRules.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "gesnpx/platform/controls/TypedCharacters.h"
+
+std::string PastedIntoEditBox(std::string_view pasted) {
+  const std::string_view line = pasted.substr(0, pasted.find_first_of("\r\n"));
+  std::string held;
+  std::ranges::copy_if(line, std::back_inserter(held), IsTypedIntoEditBox);
+  return held;
+}
+
+std::size_t FirstUntypedCharacter(std::string_view text) noexcept {
+  const auto untyped = std::ranges::find_if_not(text, IsTypedIntoEditBox);
+  return untyped == text.end() ? std::string_view::npos
+                               : static_cast<std::size_t>(untyped - text.begin());
+}
 
 namespace {
 

@@ -146,7 +146,7 @@ TEST(SettingsCommandTest, AMalformedActionIsAUsageErrorBeforeAnythingRuns) {
       {"type:7005", "'type' needs a text"},
       {"type:abc:x", "'type' needs a control number"},
       {"clear:7005:x", "'clear' takes only a control number"},
-      {"key:Space", "a key is Enter, Escape, F1 or Tab"},
+      {"key:Space", "a key is Enter, Escape, F1, Tab or Shift+Tab"},
       {"dump:1", "'dump' takes nothing after it"},
       {"type:7006:\xE2\x82\xAC",
        "the character U+20AC has no byte in Latin-1, the character set of the attributes file"},
@@ -269,12 +269,11 @@ TEST(SettingsCommandTest, TheLatin1CharactersOfUtf8ReachTheFileAsTheirBytes) {
   ScratchFolder folder;
   const std::string path = folder.Path("link.atr");
   const CommandResult run =
-      Settings(path + " --do 'paste:7005:A\xC2\x80\xC3\xBF\x7F' --do click:7014");
+      Settings(path + " --do 'paste:7005:A\xC2\xA0\xC3\xBF~' --do click:7014");
   ASSERT_EQ(run.status, 0) << run.errors;
   const Bytes file = ReadBytes(path);
   ASSERT_EQ(file.size(), DefaultAtrFile().size());
-  EXPECT_EQ(Bytes(file.begin() + 34, file.begin() + 42),
-            (Bytes{'A', 0x80, 0xFF, 0x7F, 0, 0, 0, 0}));
+  EXPECT_EQ(Bytes(file.begin() + 34, file.begin() + 42), (Bytes{'A', 0xA0, 0xFF, '~', 0, 0, 0, 0}));
 }
 
 // A file of this driver's first bytes that the dialog does not take over, so that Cancel leaves

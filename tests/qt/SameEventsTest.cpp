@@ -128,6 +128,8 @@ std::string KeyName(DialogKey key) {
       return "F1";
     case DialogKey::Tab:
       return "Tab";
+    case DialogKey::ShiftTab:
+      return "Shift+Tab";
   }
   return "?";
 }

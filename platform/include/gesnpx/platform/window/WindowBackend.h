@@ -19,16 +19,17 @@
 struct WindowHandle;
 using HWND = WindowHandle*;
 
-// The keys a dialog reacts to itself; Tab is the backend's, which follows the template.
+// The keys a dialog reacts to itself, on every backend alike.
 enum class DialogKey : BYTE {
   Enter,
   Escape,
   F1,
-  Tab,  // the last: kDialogKeyCount counts to it
+  Tab,
+  ShiftTab,  // the last: kDialogKeyCount counts to it
 };
 
 // How many dialog keys there are; every table of them is checked against it.
-inline constexpr std::size_t kDialogKeyCount = static_cast<std::size_t>(DialogKey::Tab) + 1;
+inline constexpr std::size_t kDialogKeyCount = static_cast<std::size_t>(DialogKey::ShiftTab) + 1;
 
 // Where a backend reports what happens in a dialog's window. Every report arrives while the
 // change it tells of is done, so a handler that changes a control is called again inside.
@@ -37,7 +38,7 @@ class GESNPX_API DialogEvents {
   virtual ~DialogEvents();
   virtual void TextChanged(UINT control) = 0;    // an edit box's text changed, whoever changed it
   virtual void ButtonClicked(UINT control) = 0;  // a push button was pressed
-  virtual void KeyPressed(DialogKey key) = 0;    // Enter, Escape or F1 on the dialog
+  virtual void KeyPressed(DialogKey key) = 0;    // a dialog key on the dialog
   virtual void CloseRequested() = 0;             // the window's close command
 };
 

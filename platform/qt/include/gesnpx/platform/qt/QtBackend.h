@@ -44,6 +44,8 @@ class GESNPX_API QtBackend : public WindowBackend {
   static Qt::Key KeyOf(DialogKey key) noexcept;
 
  protected:
+  // Pastes a text at the caret of an edit box as the user's paste does, without the clipboard.
+  void PasteInto(HWND window, UINT box, std::string_view text) const;
   // Runs while the dialog's window is shown, until the dialog ends; the user's event loop.
   virtual void RunShownLoop(HWND window);
 
