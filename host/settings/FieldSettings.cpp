@@ -1,9 +1,12 @@
 #include "settings/FieldSettings.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #include "JsonText.h"
 #include "Utf8.h"
+#include "gesnpx/platform/controls/TypedCharacters.h"
 
 namespace {
 
@@ -49,7 +52,17 @@ std::variant<FieldValue, FieldError> MakeFieldValue(std::string_view name, std::
   if (auto* refused = std::get_if<NotLatin1>(&latin1)) {
     return FieldError{origin + ": " + refused->reason};
   }
-  return FieldValue{field, std::get<std::string>(std::move(latin1)), std::move(origin)};
+  std::string text = std::get<std::string>(std::move(latin1));
+  // A box holds only what a key can type, whoever puts the text there.
+  if (const std::size_t at = FirstUntypedCharacter(text);
+      field->kind != SettingsFieldKind::kList && at != std::string::npos) {
+    std::array<char, 8> code{};
+    std::snprintf(code.data(), code.size(), "U+%04X", static_cast<unsigned char>(text[at]));
+    return FieldError{origin + ": the field " + std::string(field->name) +
+                      " cannot hold the control character " + code.data() + " (character " +
+                      std::to_string(at + 1) + "), which no key types"};
+  }
+  return FieldValue{field, std::move(text), std::move(origin)};
 }
 
 std::variant<FieldValue, FieldError> ParseFieldSetting(std::string_view argument) {

@@ -138,11 +138,24 @@ void DialogEditBox::mouseReleaseEvent(QMouseEvent* event) {
 
 void DialogEditBox::contextMenuEvent(QContextMenuEvent* event) {
   const std::unique_ptr<QMenu> menu(createStandardContextMenu());
-  // The menu's paste follows the rules of every paste.
-  if (auto* paste = menu->findChild<QAction*>(QStringLiteral("edit-paste"))) {
+  // Qt names its entries by their text only, which shows each one's shortcut after a tab.
+  const auto entryOf = [&menu](QKeySequence::StandardKey key) -> QAction* {
+    const QString shortcut = QKeySequence(key).toString(QKeySequence::NativeText);
+    for (QAction* action : menu->actions()) {
+      if (!shortcut.isEmpty() && action->text().section(u'\t', 1) == shortcut) {
+        return action;
+      }
+    }
+    return nullptr;
+  };
+  // The menu's paste follows the rules of every paste; a single-line box has no redo.
+  if (QAction* paste = entryOf(QKeySequence::Paste)) {
     paste->disconnect();
     connect(paste, &QAction::triggered, this,
             [this] { PasteText(QGuiApplication::clipboard()->text()); });
+  }
+  if (QAction* redo = entryOf(QKeySequence::Redo)) {
+    menu->removeAction(redo);
   }
   menu->exec(event->globalPos());
 }

@@ -18,10 +18,11 @@ void QtScriptedBackend::Paste(HWND window, UINT box, std::string_view text) {
   PasteInto(window, box, text);
 }
 
+// Selected as the program selects, since Ctrl+A would also take the user's primary selection on
+// X11; then deleted by its key.
 void QtScriptedBackend::Clear(HWND window, UINT box) {
-  QWidget* cleared = ControlWidget(window, box);
-  QTest::keyClick(cleared, Qt::Key_A, Qt::ControlModifier);
-  QTest::keyClick(cleared, Qt::Key_Delete);
+  Control(window, box)->SetSelection(0, -1);
+  QTest::keyClick(ControlWidget(window, box), Qt::Key_Delete);
 }
 
 // With the keyboard: the first entry, then down to the one wanted.

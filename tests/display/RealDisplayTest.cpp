@@ -260,6 +260,53 @@ TEST_F(RealDisplayTest, TypingTabShiftTabAndEnterSaveWhatWasTyped) {
   EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "X"}, {2, "AB"}}));
 }
 
+TEST_F(RealDisplayTest, TabAndShiftTabIntoABoxSelectItsTextAndAClickDoesNot) {
+  Open();
+  Click(7004);
+  Type("9");  // after the poll time's 0: a click selects nothing
+  Keys("shift+Tab");
+  Type("25");
+  Keys("Tab");
+  Type("7");
+  Click(7003);
+  Keys("BackSpace");
+  Type("1");
+  Keys("Return");
+  EXPECT_EQ(host_->Finish(), 0);
+  const Bytes saved = ReadBytes(file_);
+  ASSERT_EQ(saved.size(), DefaultAtrFile().size());
+  EXPECT_EQ(saved[kTimeoutAt], 21);
+  EXPECT_EQ(saved[kPollAt], 7);
+}
+
+// What xclip reads of a selection of the display; empty when it has no owner.
+std::string Selection(const std::string& which) {
+  return RunCommand("DISPLAY=" + session->Display() + " timeout 10 xclip -o -selection " + which)
+      .output;
+}
+
+TEST_F(RealDisplayTest, AScriptedPasteAndSetLeaveTheClipboardAndThePrimarySelection) {
+  if (RunCommand("command -v xclip").status != 0) {
+    GTEST_SKIP() << "no xclip (make deps installs it)";
+  }
+  const std::string display = "DISPLAY=" + session->Display() + " ";
+  for (const auto& [which, text] : {std::pair{"clipboard", "DATA"}, {"primary", "PRIMARY"}}) {
+    ASSERT_EQ(RunCommand(display + "xclip -i -selection " + which + " >/dev/null", text).status, 0);
+  }
+  // xclip takes the selections in the background.
+  ASSERT_TRUE(WaitUntil(
+      [] { return Selection("clipboard") == "DATA" && Selection("primary") == "PRIMARY"; },
+      kLimit));
+  const CommandResult run =
+      RunCommand(display + "QT_QPA_PLATFORM=xcb " + PlchostPath() + " settings " + file_ +
+                 " --backend qt --set id1=ZZ --do paste:7007:QQ --do clear:7006 "
+                 "--do paste:7006:YY --do click:7014");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "YY"}, {2, "QQ"}}));
+  EXPECT_EQ(Selection("clipboard"), "DATA");
+  EXPECT_EQ(Selection("primary"), "PRIMARY");
+}
+
 TEST_F(RealDisplayTest, EscapeCancelsAndTheFileStaysAsItWas) {
   WriteBytes(file_, AtrFileWithIds(3));
   Open();

@@ -128,6 +128,12 @@ TEST(LinkJsonTest, ADocumentNotOfTheShapeIsAUsageErrorNamingTheFirstWrongMember)
       {R"({"ids":[{"slot":1,"text":"A"},{"slot":2,"text":"\u0000"}]})",
        "ids[1].text: holds a NUL character"},
       {R"({"time\nout":{"code":3}})", "time\\nout: no such member"},
+      {R"({"ids":[{"slot":2,"text":"A\rB"}]})",
+       "ids: the field id2 cannot hold the control character U+000D (character 2), which no key "
+       "types"},
+      {R"({"defaultId":"\u0085"})",
+       "defaultId: the field default-id cannot hold the control character U+0085 (character 1), "
+       "which no key types"},
   };
   ScratchFolder folder;
   const std::string path = folder.Path("none.atr");

@@ -2,9 +2,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 
 #include "qt/EventLog.h"
@@ -64,6 +68,67 @@ TEST_F(QtKeysTest, APasteIsCutToWhatFits) {
       EXPECT_EQ(TextOf(window, kLimitedItem), step.expected) << step.typed << " + " << step.pasted;
     });
   }
+}
+
+TEST_F(QtKeysTest, APasteTakesTheFirstLineOfTypedCharactersAndRefusesOtherCharacters) {
+  struct Case {
+    QString pasted;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {QStringLiteral("ab\tc\u0085d\nsecond"), "old abcd"},
+      {QStringLiteral("\r\nnext"), "old "},
+      {QStringLiteral("caf\u00e9 \u20ac"), "old "},  // no byte for the euro sign: nothing
+  };
+  for (const Case& step : cases) {
+    TestDialog dialog;
+    RunDriven(backend_, dialog, [&](HWND window) {
+      QWidget& box = Box(window, kFreeItem);
+      box.setFocus();
+      QTest::keyClicks(&box, "old ");
+      QGuiApplication::clipboard()->setText(step.pasted);
+      QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+      EXPECT_EQ(TextOf(window, kFreeItem), step.expected) << step.pasted.toStdString();
+    });
+  }
+}
+
+TEST_F(QtKeysTest, CtrlZUndoesTheUsersEditsOneAtATime) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    QWidget& box = Box(window, kFreeItem);
+    box.setFocus();
+    QTest::keyClicks(&box, "abc");
+    QTest::keyClick(&box, Qt::Key_Home);
+    QTest::keyClicks(&box, "X");
+    ASSERT_EQ(TextOf(window, kFreeItem), "Xabc");
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(window, kFreeItem), "abc");
+    QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(TextOf(window, kFreeItem), "");
+  });
+}
+
+TEST_F(QtKeysTest, TheContextMenusPasteFollowsTheRulesOfAPaste) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    QWidget& box = Box(window, kLimitedItem);
+    box.setFocus();
+    QTest::keyClicks(&box, "ab");
+    QGuiApplication::clipboard()->setText(QStringLiteral("c\td\nefghijklm"));
+    bool menuShown = false;
+    // The menu runs its own loop: it is answered once it is up, by its Paste's mnemonic.
+    QTimer::singleShot(0, &box, [&] {
+      ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ASSERT_NE(menu, nullptr);
+      menuShown = true;
+      QTest::keyClick(menu, Qt::Key_P);
+    });
+    QContextMenuEvent opened(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                             box.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&box, &opened);
+    EXPECT_TRUE(menuShown);
+    EXPECT_EQ(TextOf(window, kLimitedItem), "abcd");
+  });
 }
 
 TEST_F(QtKeysTest, TheEditingKeysMoveTheCaretAndChangeTheText) {

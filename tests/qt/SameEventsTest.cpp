@@ -3,6 +3,10 @@
 // must be the same.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 #include "qt/EventLog.h"
@@ -56,6 +60,17 @@ const Script kScripts[] = {
     {"LatinOneText",
      {Type(kFree, "caf\xe9 \xb5"), Paste(kLimited, "\xc4pfel"), Dump(), CloseWindow()}},
     {"EveryCharacterTyped", {Type(kFree, EveryCharacter()), Dump(), Press(DialogKey::Enter)}},
+    {"EveryCharacterPasted", {Paste(kFree, EveryCharacter()), Dump(), Press(DialogKey::Enter)}},
+    {"PastedLines",
+     {Paste(kFree, "one\ttwo\nthree"), Paste(kLimited, "\r\n"),
+      Paste(kLimited,
+            "a\x85"
+            "b"),
+      Dump(), CloseWindow()}},
+    {"ShiftTabRound",
+     {Press(DialogKey::ShiftTab), Press(DialogKey::ShiftTab), Dump(), Type(kFree, "xy"),
+      Press(DialogKey::Tab), Press(DialogKey::ShiftTab), Type(kFree, "z"), Dump(),
+      Press(DialogKey::Escape)}},
 };
 
 void PrintTo(const Script& script, std::ostream* out) {
@@ -116,6 +131,23 @@ TEST(TypedCharactersTest, ControlCharactersAreNotTypedOnEitherBackend) {
   QtScriptedBackend qt(script);
   EXPECT_EQ(Play(headless).free, printable);
   EXPECT_EQ(Play(qt).free, printable);
+}
+
+TEST(ScriptedPasteTest, LeavesTheUsersClipboardAsItWas) {
+  const Registration registration;
+  auto* users = new QMimeData;
+  users->setText(QStringLiteral("DATA"));
+  users->setData(QStringLiteral("image/png"), QByteArray("\x89PNG", 4));
+  QGuiApplication::clipboard()->setMimeData(users);
+  QtScriptedBackend qt(
+      {Paste(kFree, "pasted"), ClearBox(kLimited), Paste(kLimited, "ab"), Press(DialogKey::Enter)});
+  const Outcome outcome = Play(qt);
+  EXPECT_EQ(outcome.free, "pasted");
+  EXPECT_EQ(outcome.limited, "ab");
+  const QMimeData* kept = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept->text(), QStringLiteral("DATA"));
+  EXPECT_EQ(kept->data(QStringLiteral("image/png")), QByteArray("\x89PNG", 4));
 }
 
 std::string KeyName(DialogKey key) {

@@ -51,6 +51,10 @@ const Script kScripts[] = {
      "--do type:7006:ABCDEFGHIJ --do paste:7007:123456789 --do dump --do click:7014"},
     {"CancelAndClose", "--do type:7006:X --do click:7013"},
     {"ActionsRunOut", "--do type:7009:caf\xC3\xA9 --do select:7002:2"},
+    {"ShiftTabRound",
+     "--do key:Shift+Tab --do key:Shift+Tab --do dump --do key:Tab --do type:7006:AB "
+     "--do key:Shift+Tab --do key:Tab --do type:7006:C --do dump --do key:Enter"},
+    {"PastedLines", "--do 'paste:7006:ab\ncd' --do 'paste:7007:\t\xC2\x9F!' --do click:7014"},
     {"ControlCharactersTypeNothing",
      "--do type:7012:\xC2\x91"
      "AB --do type:7011:\xC2\xAD"
@@ -171,6 +175,41 @@ TEST_P(ValuesOnBothBackendsTest, TheQtDialogTakesAndRefusesTheSameValues) {
 
 INSTANTIATE_TEST_SUITE_P(Values, ValuesOnBothBackendsTest, testing::ValuesIn(kValueScripts),
                          [](const auto& paramInfo) { return paramInfo.param.name; });
+
+// A script's outcome on each backend, the file it saved or left.
+struct BackendCase {
+  const char* backend;
+};
+
+constexpr BackendCase kBackends[] = {{"headless"}, {"qt"}};
+
+TEST(SettingsBoxRulesTest, APasteKeepsItsFirstLineWithoutWhatNoKeyTypes) {
+  for (const BackendCase& on : kBackends) {
+    SCOPED_TRACE(on.backend);
+    const Outcome run = Settings(on.backend, {"Pastes",
+                                              "--do 'paste:7006:x\ny' "
+                                              "--do 'paste:7007:a\tb\xC2\x85\x01\x7F"
+                                              "c\r\nd' --do 'paste:7008:\rZ' --do click:7014"});
+    ASSERT_EQ(run.command.status, 0) << run.command.errors;
+    EXPECT_EQ(run.file, AtrFileWith({{1, "x"}, {2, "abc"}}));
+  }
+}
+
+TEST(SettingsBoxRulesTest, TabAndShiftTabIntoABoxSelectItsWholeText) {
+  for (const BackendCase& on : kBackends) {
+    SCOPED_TRACE(on.backend);
+    const Outcome run =
+        Settings(on.backend, {"Tabs",
+                              "--do type:7004:9 --do key:Shift+Tab --do type:7003:5 "
+                              "--do key:Tab --do type:7004:7 --do key:Tab --do type:7005:L "
+                              "--do key:Shift+Tab --do key:Shift+Tab --do type:7003:6 "
+                              "--do key:Enter"});
+    ASSERT_EQ(run.command.status, 0) << run.command.errors;
+    ASSERT_EQ(run.file.size(), DefaultAtrFile().size());
+    EXPECT_EQ(run.file[kTimeoutAt], 6);
+    EXPECT_EQ(run.file[kPollAt], 7);
+  }
+}
 
 TEST(SettingsWithoutDisplayTest, AnswersTheBoxesOffscreen) {
   const ScratchFolder folder;
