@@ -142,10 +142,10 @@ TEST(FieldSettingsTest, AnUnknownNameOrAnEntryNoListHasIsAUsageErrorBeforeAnythi
        "plchost: --set 'id1=\xE2\x82\xAC': the character U+20AC has no byte in Latin-1, the "
        "character set of the attributes file\n"},
       {"--set 'id1=a\tb'",
-       "plchost: --set 'id1=a\tb': the field id1 cannot hold the control character U+0009 "
+       "plchost: --set 'id1=a\\tb': the field id1 cannot hold the control character U+0009 "
        "(character 2), which no key types\n"},
       {"--set 'timeout=4\n'",
-       "plchost: --set 'timeout=4\n': the field timeout cannot hold the control character "
+       "plchost: --set 'timeout=4\\n': the field timeout cannot hold the control character "
        "U+000A (character 2), which no key types\n"},
       {"--set 'default-id=\xC2\x85'",
        "plchost: --set 'default-id=\xC2\x85': the field default-id cannot hold the control "
