@@ -1,12 +1,12 @@
-# The two commands a user needs: `make demo` and `make test`. Every target installs what a
-# fresh machine lacks first.
+# The two commands a user needs: `make demo` and `make test`; `make check` is the developer's
+# quick loop. Every target installs what a fresh machine lacks first.
 JOBS ?= $(shell nproc)
 # The builds that cmake runs are makes below this one: no line for each folder they enter.
 MAKEFLAGS += --no-print-directory
 BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -Wno-dev --log-level=WARNING
 
-.PHONY: deps build test demo screenshot bench fuzz clean
+.PHONY: deps build check test demo screenshot bench fuzz clean
 
 deps:
 	@scripts/install-deps
@@ -14,6 +14,11 @@ deps:
 build: deps
 	@$(CONFIGURE) -B build
 	@cmake --build build -j $(JOBS)
+
+# The normal build and its unit, gui and display tests, with the format check and clang-tidy
+# over the sources changed since they passed it; `make test` is the whole suite.
+check: deps
+	@scripts/run-tests --check
 
 test: deps
 	@scripts/run-tests

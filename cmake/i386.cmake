@@ -9,3 +9,6 @@ set(CMAKE_LIBRARY_ARCHITECTURE i386-linux-gnu)
 set(GESNPX_QT OFF CACHE BOOL "Build the Qt 6 Widgets backend of the window model")
 # Nor a 32-bit libacl: the platform copies ACLs without it.
 set(GESNPX_ACL OFF CACHE BOOL "Carry POSIX ACLs with libacl")
+# Nor a 32-bit GoogleTest: the tests compile Debian's sources of it.
+set(GESNPX_GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH
+    "GoogleTest's sources, compiled with the tests; empty to use an installed GoogleTest")
