@@ -1,7 +1,7 @@
 #include "korrin/CKorrin.h"
 
-#include "BaudRates.h"
 #include "gesnpx/platform/messages/MessageBox.h"
+#include "korrin/SerialSettings.h"
 
 namespace {
 

@@ -10,6 +10,7 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/system/CurrentDirectory.h"
 #include "gesnpx/settings_fields.h"
+#include "korrin/SerialSettings.h"
 #include "resources/ControlIds.h"
 #include "resources/SettingsTemplate.h"
 #include "settings/SettingsMessages.h"
@@ -28,14 +29,10 @@ constexpr DWORD kDirectoryBufferSize = 260;
 // The default-ID check removes up to this position: seven characters, not eight.
 constexpr LPARAM kRemovedByCheck = 7;
 
-// A list's positions are the codes the helper library converts the file's values to.
-static_assert(SettingsFieldNamed("parity").entries.size() == PARITY_EVEN + 1 &&
-              SettingsFieldNamed("parity").entries[PARITY_NONE] == "None" &&
-              SettingsFieldNamed("parity").entries[PARITY_ODD] == "Odd" &&
-              SettingsFieldNamed("parity").entries[PARITY_EVEN] == "Even");
-static_assert(SettingsFieldNamed("stop-bits").entries.size() == STOP_TWO + 1 &&
-              SettingsFieldNamed("stop-bits").entries[STOP_ONE] == "One" &&
-              SettingsFieldNamed("stop-bits").entries[STOP_TWO] == "Two");
+// A list's positions are the codes the helper library converts the file's values to, and its
+// entries the library's texts of those codes.
+static_assert(ListsTheCodes(kParities, SettingsFieldNamed("parity").entries));
+static_assert(ListsTheCodes(kStopBits, SettingsFieldNamed("stop-bits").entries));
 
 struct Binding {
   UINT control;

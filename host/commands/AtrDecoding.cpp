@@ -7,32 +7,11 @@
 
 #include "JsonText.h"
 #include "gesnpx/atr_format.h"
+#include "korrin/SerialSettings.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// A code of the file and what it stands for, as the dialog's lists show it.
-struct Choice {
-  std::uint8_t code;
-  std::string_view text;
-};
-
-constexpr std::array<Choice, 7> kBaudRates{{
-    {8, "300"},
-    {9, "600"},
-    {0, "1200"},
-    {1, "2400"},
-    {2, "4800"},
-    {3, "9600"},
-    {4, "19200"},
-}};
-constexpr std::array<Choice, 3> kParities{{{0, "None"}, {1, "Odd"}, {2, "Even"}}};
-constexpr std::array<Choice, 2> kDataBits{{{0, "7"}, {1, "8"}}};
-constexpr std::array<Choice, 2> kStopBits{{{0, "One"}, {1, "Two"}}};
-constexpr std::array<Choice, 3> kLineTypes{{{0, "RS-232"}, {1, "RS-422"}, {2, "RS-485"}}};
-constexpr std::array<Choice, 3> kRtsControls{{{0, "None"}, {1, "On send"}, {2, "Always"}}};
-constexpr std::array<Choice, 2> kCtsSettings{{{0, "Not required"}, {1, "Required"}}};
 
 enum class Kind { kByte, kWord, kBytes, kText, kChoice, kTenths };
 
@@ -41,7 +20,7 @@ struct Field {
   std::string_view label;
   std::size_t offset;
   Kind kind;
-  std::span<const Choice> choices = {};
+  std::span<const SerialChoice> choices = {};  // the codes this driver has a text for
   std::string_view noun = "";    // what a code outside the choices is not: "no rate of …"
   std::string_view before = "";  // what comes before the code: "(code 3)" or "(3)"
 };
@@ -53,7 +32,7 @@ constexpr std::array<Field, 16> kFields{{
     {"reserved", "reserved", atr::kReserved, Kind::kBytes},
     {"length", "length", atr::kLength, Kind::kWord},
     {"defaultId", "default ID", atr::kDefaultId, Kind::kText},
-    {"baudRate", "baud rate", atr::kBaudRate, Kind::kChoice, kBaudRates, "rate", "code "},
+    {"baudRate", "baud rate", atr::kBaudRate, Kind::kChoice, kSeries90BaudRates, "rate", "code "},
     {"parity", "parity", atr::kParity, Kind::kChoice, kParities, "parity"},
     {"dataBits", "data bits", atr::kDataBits, Kind::kChoice, kDataBits, "number of data bits"},
     {"stopBits", "stop bits", atr::kStopBits, Kind::kChoice, kStopBits, "number of stop bits"},
@@ -101,7 +80,7 @@ DecodedField Decode(std::span<const std::uint8_t> file, const Field& field) {
       decoded.value = {{"code", code}, {"value", nullptr}};
       decoded.readable =
           "code " + std::to_string(code) + ", no " + std::string(field.noun) + " of this driver";
-      for (const Choice& choice : field.choices) {
+      for (const SerialChoice& choice : field.choices) {
         if (choice.code == code) {
           decoded.value["value"] = choice.text;
           decoded.readable = std::string(choice.text) + " (" + std::string(field.before) +
