@@ -13,6 +13,8 @@
 #include "address/AddressNumber.h"
 #include "gesnpx/exports.h"
 
+using namespace gesnpx;  // the address language
+
 namespace {
 
 constexpr std::size_t kNumberDigits = 4;

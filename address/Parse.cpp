@@ -11,6 +11,8 @@
 #include "address/AddressCodec.h"
 #include "address/AddressNumber.h"
 
+using namespace gesnpx;  // the address language
+
 namespace {
 
 constexpr std::size_t kLongestRemainder = 12;

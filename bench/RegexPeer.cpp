@@ -7,7 +7,9 @@
 #include <regex>
 #include <string_view>
 
-#include "address/MemoryMap.h"
+#include "gesnpx/address_map.h"
+
+using namespace gesnpx;  // the address language
 
 namespace {
 

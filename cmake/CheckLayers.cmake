@@ -13,6 +13,10 @@ foreach(line IN LISTS lines)
       continue()
     endif()
     file(RELATIVE_PATH relative "${SOURCE_DIR}" "${folder}")
+    # Libraries of the system (CLI11, JSON) are no layer of ours.
+    if(relative MATCHES "^\\.\\./")
+      continue()
+    endif()
     # Every folder of ours ends in include; the top one is the public interface itself.
     string(REGEX REPLACE "/?include$" "" relative "${relative}")
     if(relative STREQUAL "")

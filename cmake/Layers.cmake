@@ -1,5 +1,5 @@
 # The module's layers run one way: platform and helper library, the static texts, the
-# subsystems, the frame on top. Each library below is listed with the folders whose headers it
+# subsystems, the frame on top; the host sees none of them but the public headers. Each library below is listed with the folders whose headers it
 # sees, as its links give them (the include folder of each, named by the folder). The test
 # "layers" fails when a link lets a library see any other, so that a new dependency between
 # layers is made here, on purpose, or not at all.
@@ -10,6 +10,11 @@ set(GESNPX_LAYERS
   "dialog_resources: resources include platform"
   "settings_dialog: settings attributes include korrin platform resources texts"
   "module_frame: module address attributes include korrin platform resources settings texts")
+# plchost reaches the module through its public headers alone, and reads the helper library's
+# table of the serial settings.
+if(TARGET plchost)
+  list(APPEND GESNPX_LAYERS "plchost: host include korrin platform")
+endif()
 
 set(layers_seen "")
 foreach(layer IN LISTS GESNPX_LAYERS)

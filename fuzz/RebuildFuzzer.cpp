@@ -10,7 +10,9 @@
 
 #include "AddressFuzzing.h"
 #include "address/AddressNumber.h"
-#include "address/MemoryMap.h"
+#include "gesnpx/address_map.h"
+
+using namespace gesnpx;  // the address language
 
 namespace {
 

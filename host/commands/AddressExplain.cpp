@@ -6,6 +6,8 @@
 #include "JsonText.h"
 #include "commands/MemoryTypes.h"
 
+using namespace gesnpx;  // the address language
+
 namespace {
 
 constexpr std::size_t kLongestRemainder = 12;

@@ -1,12 +1,13 @@
 #pragma once
 
-// The PLC's memory types as plchost tells a person of them, from the driver's own memory map.
+// The PLC's memory types as plchost tells a person of them, from the driver's published memory
+// map.
 
 #include <array>
 #include <cstdint>
 #include <string_view>
 
-#include "address/MemoryMap.h"
+#include "gesnpx/address_map.h"
 
 struct MemoryTypeName {
   std::string_view letters;
@@ -29,12 +30,12 @@ inline constexpr std::array<MemoryTypeName, 12> kMemoryTypeNames{{
 }};
 
 constexpr bool NamesMatchTheMap() {
-  for (std::size_t type = 0; type < kMemoryMap.size(); ++type) {
-    if (kMemoryTypeNames[type].letters != kMemoryMap[type].letters) {
+  for (std::size_t type = 0; type < gesnpx::kMemoryMap.size(); ++type) {
+    if (kMemoryTypeNames[type].letters != gesnpx::kMemoryMap[type].letters) {
       return false;
     }
   }
-  return kMemoryTypeNames.size() == kMemoryMap.size();
+  return kMemoryTypeNames.size() == gesnpx::kMemoryMap.size();
 }
 static_assert(NamesMatchTheMap(), "one name for each type of the memory map, in its order");
 
@@ -45,11 +46,11 @@ struct NumberRange {
   std::uint32_t step;
 };
 
-constexpr NumberRange RangeOf(MEMORY_TYPE type, bool bitAccess) {
-  const bool byBytes = IsBitType(type) && !bitAccess;
-  return {1, UpperLimit(type, bitAccess), byBytes ? kBitsPerByte : 1};
+constexpr NumberRange RangeOf(gesnpx::MEMORY_TYPE type, bool bitAccess) {
+  const bool byBytes = gesnpx::IsBitType(type) && !bitAccess;
+  return {1, gesnpx::UpperLimit(type, bitAccess), byBytes ? gesnpx::kBitsPerByte : 1};
 }
 
-constexpr std::string_view Holds(MEMORY_TYPE type) {
-  return IsBitType(type) ? "bits" : "16-bit words";
+constexpr std::string_view Holds(gesnpx::MEMORY_TYPE type) {
+  return gesnpx::IsBitType(type) ? "bits" : "16-bit words";
 }

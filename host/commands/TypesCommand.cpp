@@ -7,6 +7,8 @@
 #include "commands/Commands.h"
 #include "commands/MemoryTypes.h"
 
+using namespace gesnpx;  // the address language
+
 namespace {
 
 void WriteRange(JsonWriter& json, const NumberRange& range) {

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "address/AddressTest.h"
-#include "address/MemoryMap.h"
+#include "gesnpx/address_map.h"
+
+using namespace gesnpx;  // the address language
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "address/AddressMessages.h"
-#include "address/MemoryMap.h"
+#include "gesnpx/address_map.h"
 #include "gesnpx/records.h"
 #include "korrin/CKorrin.h"
 
@@ -37,7 +37,7 @@ class CAddressCodec final {
   // nothing of the codec's across the parse.
   static bool FitsDataSize(const AddressRecord& record, std::int32_t wordData) noexcept {
     const CompiledAddress& compiled = *record.compiled;
-    if (IsWordType(compiled.type)) {
+    if (gesnpx::IsWordType(compiled.type)) {
       return wordData != 0;
     }
     // A word of a bit type must start on a word boundary.

@@ -8,15 +8,16 @@
 
 #include <cstdint>
 
-#include "address/MemoryMap.h"
+#include "gesnpx/address_map.h"
 #include "gesnpx/records.h"
 
 inline constexpr std::uint32_t kBitsPerWord = 16;
 
 // For a known type.
-constexpr CompiledAddress CompileNumber(std::uint8_t id, MEMORY_TYPE type, std::uint16_t number) {
+constexpr CompiledAddress CompileNumber(std::uint8_t id, gesnpx::MEMORY_TYPE type,
+                                        std::uint16_t number) {
   const auto bit = static_cast<std::uint8_t>((number - 1u) % kBitsPerWord);
-  const bool bitType = kTypeRules[type].bitType;
+  const bool bitType = gesnpx::kTypeRules[type].bitType;
   const auto offset = static_cast<std::uint16_t>(number - 1u - (bitType ? bit : 0u));
   return {id, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(offset >> 8),
           static_cast<std::uint8_t>(offset & 0xFF), bit};
@@ -25,7 +26,7 @@ constexpr CompiledAddress CompileNumber(std::uint8_t id, MEMORY_TYPE type, std::
 // Not cut to 16 bits: the top offsets with a bit are beyond every limit, not low numbers.
 constexpr std::uint32_t NumberOf(const CompiledAddress& compiled) {
   const std::uint32_t offset = std::uint32_t{compiled.offsetHigh} << 8 | compiled.offsetLow;
-  return offset + (IsBitType(compiled.type) ? compiled.bit : 0u) + 1;
+  return offset + (gesnpx::IsBitType(compiled.type) ? compiled.bit : 0u) + 1;
 }
 
 static_assert(NumberOf(CompileNumber(3, 9, 100)) == 100 &&

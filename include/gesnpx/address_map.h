@@ -1,12 +1,16 @@
 #pragma once
 
-// The PLC's memory map: the twelve memory types, their letters, class and limits, and the
-// range of ID numbers. The parser, the range check and the rebuilder all read this one table.
+// The driver's address language: the PLC's twelve memory types, their letters, class and
+// limits, the two kinds of access, the marks of an address text and the range of ID numbers.
+// The module's parser, range check and rebuilder read this one table, and so does a host that
+// tells a person of the addresses (plchost types, validate --explain).
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string_view>
+
+namespace gesnpx {
 
 // Index of a memory type in kMemoryMap. Hosts keep compiled addresses, so the order is fixed.
 using MEMORY_TYPE = std::uint32_t;
@@ -205,3 +209,5 @@ inline constexpr std::uint8_t kHighestId = 16;
 constexpr bool IsValidId(std::uint32_t id) {
   return id >= kLowestId && id <= kHighestId;
 }
+
+}  // namespace gesnpx
