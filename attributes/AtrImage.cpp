@@ -14,10 +14,8 @@ void PutText(const CString& text, std::uint8_t* field) noexcept {
   std::memcpy(field, text.GetString(), length);
 }
 
-// The characters before the first NUL, all 8 when there is none.
 CString TextOf(const std::uint8_t* field) {
-  const auto* chars = reinterpret_cast<const char*>(field);
-  return CString(chars, ::strnlen(chars, atr::kTextFieldSize));
+  return CString(atr::TextOfField(field));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // or output buffer is refused without a message.
 #include "address/AddressCodec.h"
 #include "gesnpx/exports.h"
-#include "module/ExportBoundary.h"
+#include "gesnpx/platform/base/Contained.h"
 #include "module/ModuleState.h"
 
 namespace {
@@ -30,26 +30,26 @@ bool Rebuild(const AddressRecord* record, char* out) {
 
 bool ValidatePlc(AddressRecord* record, const char* text, std::uint32_t expectedClass,
                  std::int32_t wordData, bool checkClass, bool checkSize) noexcept {
-  return AtBoundary(false, [&] {
+  return Contained(false, [&] {
     return Validate(record, text, expectedClass, wordData, checkClass, checkSize);
   });
 }
 
 bool ValidatePlcWithOutMsg(AddressRecord* record, const char* text, std::uint32_t expectedClass,
                            std::int32_t wordData, bool checkClass, bool checkSize) noexcept {
-  return AtBoundary(false, [&] {
+  return Contained(false, [&] {
     TheModule().showMessages = 0;
     return Validate(record, text, expectedClass, wordData, checkClass, checkSize);
   });
 }
 
 bool ReBuildAddress(const AddressRecord* record, char* out, std::uint32_t /*ignored*/) noexcept {
-  return AtBoundary(false, [&] { return Rebuild(record, out); });
+  return Contained(false, [&] { return Rebuild(record, out); });
 }
 
 bool ReBuildAddressWithOutMsg(const AddressRecord* record, char* out,
                               std::uint32_t /*ignored*/) noexcept {
-  return AtBoundary(false, [&] {
+  return Contained(false, [&] {
     TheModule().showMessages = 0;
     return Rebuild(record, out);
   });

@@ -2,24 +2,24 @@
 #include "attributes/AtrFileCheck.h"
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/exports.h"
+#include "gesnpx/platform/base/Contained.h"
 #include "gesnpx/platform/file/CFile.h"
-#include "module/ExportBoundary.h"
 #include "module/Identity.h"
 
 bool IsAtrFileExist(CString path) noexcept {
-  return AtBoundary(false, [&] {
+  return Contained(false, [&] {
     CFile file;
     return file.Open(path, CFile::modeRead);
   });
 }
 
 bool IsAtrFileMatchingWithPLCDll(CString path) noexcept {
-  return AtBoundary(false,
-                    [&] { return FindAtrFile(path, ThisDriver()) == AtrFileFound::kThisDriver; });
+  return Contained(false,
+                   [&] { return FindAtrFile(path, ThisDriver()) == AtrFileFound::kThisDriver; });
 }
 
 bool CreateAtrFileWithDefaultAttributes(CString path) noexcept {
-  return AtBoundary(false, [&] {
+  return Contained(false, [&] {
     CPlcAttributes defaults;
     return defaults.Write(path);
   });

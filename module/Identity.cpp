@@ -2,7 +2,7 @@
 
 #include "gesnpx/exports.h"
 #include "gesnpx/identity.h"
-#include "module/ExportBoundary.h"
+#include "gesnpx/platform/base/Contained.h"
 #include "texts/StaticTexts.h"
 
 std::uint8_t Plc_Mfg_Code = gesnpx::kMfgCode;
@@ -37,7 +37,7 @@ void Fill(PlcDetailsRecord& details) {
 }  // namespace
 
 void PlcDetails(PlcDetailsRecord* details) noexcept {
-  AtBoundary([&] {
+  Contained([&] {
     if (details) {
       Fill(*details);
     }

@@ -1,8 +1,8 @@
 #include "gesnpx/exports.h"
+#include "gesnpx/platform/base/Contained.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
 #include "module/BuildTexts.h"
-#include "module/ExportBoundary.h"
 #include "module/ModuleState.h"
 #include "resources/SettingsTemplate.h"
 
@@ -47,7 +47,7 @@ BOOL Attach(HINSTANCE instance) {
 }  // namespace
 
 extern "C" GESNPX_API BOOL DllMain(HINSTANCE instance, DWORD reason, void* /*reserved*/) noexcept {
-  return AtBoundary(FALSE, [&]() -> BOOL {
+  return Contained(FALSE, [&]() -> BOOL {
     switch (reason) {
       case DLL_PROCESS_ATTACH:
         return Attach(instance);

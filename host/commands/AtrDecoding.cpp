@@ -44,10 +44,9 @@ constexpr std::array<Field, 16> kFields{{
     {"idCount", "ID records", atr::kIdCount, Kind::kByte},
 }};
 
-// A text field as the module reads it: the characters before the first NUL.
+// A text field as the module reads it, as UTF-8.
 std::string TextOf(std::span<const std::uint8_t> field) {
-  const std::string_view bytes(reinterpret_cast<const char*>(field.data()), atr::kTextFieldSize);
-  return JsonText(bytes.substr(0, bytes.find('\0')));
+  return JsonText(atr::TextOfField(field.first<atr::kTextFieldSize>().data()));
 }
 
 DecodedField Decode(std::span<const std::uint8_t> file, const Field& field) {

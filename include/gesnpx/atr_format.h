@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace atr {
 
@@ -66,6 +67,13 @@ constexpr std::optional<std::size_t> CompleteIdCount(std::span<const std::uint8_
     return std::nullopt;
   }
   return count;
+}
+
+// A text field as the module reads it: the characters before the first NUL, all of the field
+// when it holds none. field points at the field's first byte.
+inline std::string_view TextOfField(const std::uint8_t* field) noexcept {
+  const std::string_view whole(reinterpret_cast<const char*>(field), kTextFieldSize);
+  return whole.substr(0, whole.find('\0'));
 }
 
 static_assert(kIdCount + 1 == kHeaderSize);

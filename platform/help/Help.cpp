@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/HostCode.h"
+#include "gesnpx/platform/base/Contained.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ BOOL WinHelpA(HWND /*window*/, LPCSTR file, UINT command, DWORD_PTR data) {
     return TRUE;
   }
   // A presenter that throws started no help: FALSE, as the engine answers then.
-  return CallHostCode(FALSE, [&] {
+  return Contained(FALSE, [&] {
     installed->Open(path, command, data);
     return TRUE;
   });

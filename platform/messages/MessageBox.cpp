@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "base/HostCode.h"
+#include "gesnpx/platform/base/Contained.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ int AfxMessageBox(LPCSTR text, UINT style, UINT help) {
   const std::string_view message = text ? text : "";
   if (installed) {
     // A presenter that throws showed no box: 0, as the framework answers then.
-    return CallHostCode(0, [&] { return installed->Present(message, style, help); });
+    return Contained(0, [&] { return installed->Present(message, style, help); });
   }
   StderrPresenter fallback;
   return fallback.Present(message, style, help);

@@ -1,6 +1,6 @@
 #include "gesnpx/platform/window/Dialog.h"
 
-#include "base/HostCode.h"
+#include "gesnpx/platform/base/Contained.h"
 
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/messages/MessageBox.h"
@@ -45,7 +45,7 @@ INT_PTR CDialog::DoModal() {
   }
   DialogDispatcher dispatcher(*this);
   const HWND window =
-      CallHostCode(HWND{}, [&] { return backend->CreateDialogWindow(*dialog, dispatcher); });
+      Contained(HWND{}, [&] { return backend->CreateDialogWindow(*dialog, dispatcher); });
   if (!window) {
     return -1;
   }
@@ -64,7 +64,7 @@ INT_PTR CDialog::DoModal() {
     }
   }
   if (!ended_) {
-    CallHostCode([&] { backend->RunModalLoop(window); });  // a loop that throws is over
+    Contained([&] { backend->RunModalLoop(window); });  // a loop that throws is over
   }
   return result_;
 }
@@ -78,9 +78,9 @@ void CDialog::Close() noexcept {
   bound_.clear();
   temporary_.clear();
   Unbind();
-  CallHostCode([&] { backend->DestroyDialogWindow(window); });
+  Contained([&] { backend->DestroyDialogWindow(window); });
   if (WindowObserver* observer = CurrentWindowObserver()) {
-    CallHostCode([&] { observer->DialogClosed(static_cast<long>(result_)); });
+    Contained([&] { observer->DialogClosed(static_cast<long>(result_)); });
   }
 }
 
@@ -122,7 +122,7 @@ void CDialog::EndDialog(int result) {
   }
   ended_ = true;
   result_ = result;
-  CallHostCode([&] { Backend()->EndModalLoop(GetSafeHwnd()); });
+  Contained([&] { Backend()->EndModalLoop(GetSafeHwnd()); });
 }
 
 BOOL CDialog::UpdateData(BOOL saveAndValidate) {

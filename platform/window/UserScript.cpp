@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/HostCode.h"
+#include "gesnpx/platform/base/Contained.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "window/UserInputRules.h"
 
@@ -38,7 +38,7 @@ bool GoesOn(WindowBackend& backend, HWND window, const UserAction& action) {
 void ReportStop(WindowBackend& backend, HWND window, std::size_t action) {
   if (WindowObserver* observer = CurrentWindowObserver()) {
     DialogState state = ReadDialogState(backend, window);
-    CallHostCode([&] { observer->ScriptStopped(action, state); });
+    Contained([&] { observer->ScriptStopped(action, state); });
   }
 }
 
@@ -51,7 +51,7 @@ void ReportOutlived(std::span<const UserAction> script, std::size_t index) {
   WindowObserver* observer = CurrentWindowObserver();
   if (left != script.end() && observer) {
     const auto action = static_cast<std::size_t>(left - script.begin());
-    CallHostCode([&] { observer->ActionsOutlived(action); });
+    Contained([&] { observer->ActionsOutlived(action); });
   }
 }
 

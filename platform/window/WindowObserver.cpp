@@ -1,6 +1,6 @@
 #include "gesnpx/platform/window/WindowObserver.h"
 
-#include "base/HostCode.h"
+#include "gesnpx/platform/base/Contained.h"
 
 namespace {
 
@@ -47,6 +47,6 @@ DialogState ReadDialogState(WindowBackend& backend, HWND window) {
 void ReportDialogState(WindowBackend& backend, HWND window) {
   if (installed) {
     DialogState state = ReadDialogState(backend, window);
-    CallHostCode([&] { installed->StateReported(state); });
+    Contained([&] { installed->StateReported(state); });
   }
 }

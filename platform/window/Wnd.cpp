@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "base/HostCode.h"
+#include "gesnpx/platform/base/Contained.h"
 
 #include "gesnpx/platform/controls/ComboBox.h"
 #include "gesnpx/platform/window/WindowObserver.h"
@@ -120,6 +120,6 @@ LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MoveFocus(WindowBackend& backend, HWND window, UINT control) {
   backend.SetFocus(window, control);
   if (WindowObserver* observer = CurrentWindowObserver()) {
-    CallHostCode([&] { observer->FocusMoved(control); });
+    Contained([&] { observer->FocusMoved(control); });
   }
 }
