@@ -6,64 +6,33 @@
 #include <string_view>
 
 #include "JsonText.h"
+#include "LinkFields.h"
 #include "gesnpx/atr_format.h"
-#include "korrin/SerialSettings.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-enum class Kind { kByte, kWord, kBytes, kText, kChoice, kTenths };
-
-struct Field {
-  std::string_view key;
-  std::string_view label;
-  std::size_t offset;
-  Kind kind;
-  std::span<const SerialChoice> choices = {};  // the codes this driver has a text for
-  std::string_view noun = "";    // what a code outside the choices is not: "no rate of …"
-  std::string_view before = "";  // what comes before the code: "(code 3)" or "(3)"
-};
-
-constexpr std::array<Field, 16> kFields{{
-    {"mfgCode", "mfgCode", atr::kMfgCode, Kind::kByte},
-    {"modelCode", "modelCode", atr::kModelCode, Kind::kByte},
-    {"protocolCode", "protocolCode", atr::kProtocolCode, Kind::kByte},
-    {"reserved", "reserved", atr::kReserved, Kind::kBytes},
-    {"length", "length", atr::kLength, Kind::kWord},
-    {"defaultId", "default ID", atr::kDefaultId, Kind::kText},
-    {"baudRate", "baud rate", atr::kBaudRate, Kind::kChoice, kSeries90BaudRates, "rate", "code "},
-    {"parity", "parity", atr::kParity, Kind::kChoice, kParities, "parity"},
-    {"dataBits", "data bits", atr::kDataBits, Kind::kChoice, kDataBits, "number of data bits"},
-    {"stopBits", "stop bits", atr::kStopBits, Kind::kChoice, kStopBits, "number of stop bits"},
-    {"lineType", "line type", atr::kLineType, Kind::kChoice, kLineTypes, "line type"},
-    {"rtsControl", "RTS control", atr::kRtsControl, Kind::kChoice, kRtsControls, "RTS control"},
-    {"ctsRequired", "CTS", atr::kCtsRequired, Kind::kChoice, kCtsSettings, "CTS setting"},
-    {"timeout", "timeout", atr::kTimeout, Kind::kTenths},
-    {"pollTime", "poll time", atr::kPollTime, Kind::kTenths},
-    {"idCount", "ID records", atr::kIdCount, Kind::kByte},
-}};
 
 // A text field as the module reads it, as UTF-8.
 std::string TextOf(std::span<const std::uint8_t> field) {
   return JsonText(atr::TextOfField(field.first<atr::kTextFieldSize>().data()));
 }
 
-DecodedField Decode(std::span<const std::uint8_t> file, const Field& field) {
+DecodedField Decode(std::span<const std::uint8_t> file, const LinkField& field) {
   DecodedField decoded{std::string(field.key), std::string(field.label), nullptr, {}};
   const std::uint8_t code = file[field.offset];
   switch (field.kind) {
-    case Kind::kByte:
+    case LinkKind::kByte:
       decoded.value = code;
       decoded.readable = std::to_string(code);
       break;
-    case Kind::kWord: {
+    case LinkKind::kWord: {
       const unsigned word = code | static_cast<unsigned>(file[field.offset + 1] << 8);
       decoded.value = word;
       decoded.readable = std::to_string(word);
       break;
     }
-    case Kind::kBytes: {
+    case LinkKind::kBytes: {
       const auto bytes = file.subspan(field.offset, atr::kReservedSize);
       decoded.value = std::vector<std::uint8_t>(bytes.begin(), bytes.end());
       for (const std::uint8_t byte : bytes) {
@@ -71,11 +40,11 @@ DecodedField Decode(std::span<const std::uint8_t> file, const Field& field) {
       }
       break;
     }
-    case Kind::kText:
+    case LinkKind::kText:
       decoded.value = TextOf(file.subspan(field.offset));
       decoded.readable = decoded.value.dump();
       break;
-    case Kind::kChoice: {
+    case LinkKind::kChoice: {
       decoded.value = {{"code", code}, {"value", nullptr}};
       decoded.readable =
           "code " + std::to_string(code) + ", no " + std::string(field.noun) + " of this driver";
@@ -88,7 +57,7 @@ DecodedField Decode(std::span<const std::uint8_t> file, const Field& field) {
       }
       break;
     }
-    case Kind::kTenths: {
+    case LinkKind::kTenths: {
       std::array<char, 32> seconds{};
       std::snprintf(seconds.data(), seconds.size(), "%u.%u s", code / 10u, code % 10u);
       decoded.value = {{"code", code}, {"value", code / 10.0}};
@@ -107,7 +76,7 @@ std::optional<DecodedAtrFile> DecodeAtrFile(std::span<const std::uint8_t> file) 
     return std::nullopt;
   }
   DecodedAtrFile decoded;
-  for (const Field& field : kFields) {
+  for (const LinkField& field : kLinkFields) {
     decoded.fields.push_back(Decode(file, field));
   }
   for (std::size_t index = 0; index < *count; ++index) {
@@ -126,7 +95,7 @@ Json DecodedAtrFile::Json() const {
   for (const DecodedId& id : ids) {
     records.push_back({{"slot", id.slot}, {"text", id.text}});
   }
-  json["ids"] = std::move(records);
+  json[std::string(kIdsMember)] = std::move(records);
   return json;
 }
 

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "LinkFields.h"
 #include "OpenedFile.h"
 #include "Utf8.h"
 #include "gesnpx/atr_format.h"
@@ -17,44 +18,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// How a member of the document is read.
-enum class Shape {
-  kByte,    // a whole number 0 to 255, not applied
-  kWord,    // a whole number 0 to 65535, not applied
-  kBytes,   // an array of bytes, not applied
-  kChoice,  // {"code": byte, "value": text or null}, not applied
-  kList,    // as kChoice; value is the list's entry
-  kTenths,  // {"code": byte, "value": number}; code is the box's text
-  kText,    // a text: the box's
-  kIds,     // [{"slot": 1 to 16, "text": text}]
-};
-
-struct Member {
-  std::string_view key;
-  Shape shape;
-  std::string_view field = "";  // the dialog's field it sets
-};
-
-constexpr std::array<Member, 17> kMembers{{
-    {"mfgCode", Shape::kByte},
-    {"modelCode", Shape::kByte},
-    {"protocolCode", Shape::kByte},
-    {"reserved", Shape::kBytes},
-    {"length", Shape::kWord},
-    {"defaultId", Shape::kText, "default-id"},
-    {"baudRate", Shape::kList, "baud"},
-    {"parity", Shape::kList, "parity"},
-    {"dataBits", Shape::kChoice},
-    {"stopBits", Shape::kList, "stop-bits"},
-    {"lineType", Shape::kChoice},
-    {"rtsControl", Shape::kChoice},
-    {"ctsRequired", Shape::kChoice},
-    {"timeout", Shape::kTenths, "timeout"},
-    {"pollTime", Shape::kTenths, "poll"},
-    {"idCount", Shape::kByte},
-    {"ids", Shape::kIds},
-}};
 
 constexpr std::size_t kLongestDocument = std::size_t{1} << 20;
 constexpr std::string_view kTooLong = "longer than 1048576 bytes, the most --from reads";
@@ -119,41 +82,42 @@ struct Reader {
     return true;
   }
 
-  void Read(const Member& member, const Json& json) {
+  void Read(const LinkField& member, const Json& json) {
     const std::string key(member.key);
-    switch (member.shape) {
-      case Shape::kByte:
-      case Shape::kWord:
-        if (!IsWhole(json, member.shape == Shape::kByte ? 255 : 65535)) {
-          Wrong(key, member.shape == Shape::kByte ? "not a whole number from 0 to 255"
-                                                  : "not a whole number from 0 to 65535");
+    switch (member.kind) {
+      case LinkKind::kByte:
+      case LinkKind::kWord:
+        if (!IsWhole(json, member.kind == LinkKind::kByte ? 255 : 65535)) {
+          Wrong(key, member.kind == LinkKind::kByte ? "not a whole number from 0 to 255"
+                                                    : "not a whole number from 0 to 65535");
         }
         break;
-      case Shape::kBytes:
+      case LinkKind::kBytes:
         if (!json.is_array() || json.size() != atr::kReservedSize ||
             std::ranges::any_of(json, [](const Json& byte) { return !IsWhole(byte, 255); })) {
           Wrong(key, "not an array of " + std::to_string(atr::kReservedSize) + " bytes");
         }
         break;
-      case Shape::kChoice:
-        if (CodeAndValue(
-                key, json, [](const Json& value) { return value.is_string() || value.is_null(); },
-                "not a text or null") &&
-            json.contains("value") && json["value"].is_string()) {
-          WithoutNul(key + ".value", json["value"].get_ref<const std::string&>());
-        }
-        break;
-      case Shape::kList:
-        if (CodeAndValue(
-                key, json, [](const Json& value) { return value.is_string(); },
-                "not a text: the list has no entry for the code") &&
-            json.contains("value")) {
+      case LinkKind::kChoice:
+        if (member.field.empty()) {
+          // Not applied: the dialog shows no field for it.
+          if (CodeAndValue(
+                  key, json, [](const Json& value) { return value.is_string() || value.is_null(); },
+                  "not a text or null") &&
+              json.contains("value") && json["value"].is_string()) {
+            WithoutNul(key + ".value", json["value"].get_ref<const std::string&>());
+          }
+        } else if (CodeAndValue(
+                       key, json, [](const Json& value) { return value.is_string(); },
+                       "not a text: the list has no entry for the code") &&
+                   json.contains("value")) {
+          // The value is the list's entry.
           Set(key + ".value", member.field, json["value"].get<std::string>());
         } else if (!error) {
           Wrong(key + ".value", "missing: the list's entry is its value");
         }
         break;
-      case Shape::kTenths:
+      case LinkKind::kTenths:
         if (CodeAndValue(
                 key, json, [](const Json& value) { return value.is_number(); },
                 "not a number of seconds") &&
@@ -163,27 +127,24 @@ struct Reader {
           Wrong(key + ".code", "missing: the box holds the tenths, its code");
         }
         break;
-      case Shape::kText:
+      case LinkKind::kText:
         if (!json.is_string()) {
           Wrong(key, "not a text");
         } else {
           Set(key, member.field, json.get<std::string>());
         }
         break;
-      case Shape::kIds:
-        ReadIds(json);
-        break;
     }
   }
 
   void ReadIds(const Json& json) {
     if (!json.is_array()) {
-      Wrong("ids", "not an array of {\"slot\", \"text\"}");
+      Wrong(std::string(kIdsMember), "not an array of {\"slot\", \"text\"}");
       return;
     }
     std::array<std::optional<std::string>, atr::kMostIds + 1> texts{};
     for (std::size_t index = 0; index < json.size() && !error; ++index) {
-      const std::string at = "ids[" + std::to_string(index) + "]";
+      const std::string at = std::string(kIdsMember) + "[" + std::to_string(index) + "]";
       const Json& record = json[index];
       if (!record.is_object() || record.size() != 2 || !record.contains("slot") ||
           !record.contains("text")) {
@@ -199,7 +160,7 @@ struct Reader {
       }
     }
     for (std::size_t slot = 1; slot <= atr::kMostIds && !error; ++slot) {
-      Set("ids", "id" + std::to_string(slot), texts[slot].value_or(""));
+      Set(std::string(kIdsMember), "id" + std::to_string(slot), texts[slot].value_or(""));
     }
   }
 };
@@ -257,8 +218,10 @@ std::variant<std::vector<FieldValue>, FieldError> ReadLinkJson(const std::string
     return FieldError{reader.origin + ": not an object of the members atr show --json prints"};
   }
   for (const auto& [key, value] : document.items()) {
-    const auto member = std::ranges::find(kMembers, key, &Member::key);
-    if (member == kMembers.end()) {
+    const auto member = std::ranges::find(kLinkFields, key, &LinkField::key);
+    if (key == kIdsMember) {
+      reader.ReadIds(value);
+    } else if (member == kLinkFields.end()) {
       reader.Wrong(key, "no such member");
     } else {
       reader.Read(*member, value);
