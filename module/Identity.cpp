@@ -22,6 +22,8 @@ void Fill(PlcDetailsRecord& details) {
   details.modelName = modelName;
   details.protocolName = protocolName;
   details.helpFileName = helpFileName;
+  // The host's constants for this driver, whatever it makes of them; number2 is the help
+  // context the settings dialog asks help for.
   details.number1 = 0x30005;
   details.number2 = gesnpx::kSettingsHelpContext;
   details.number3 = 5;

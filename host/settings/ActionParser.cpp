@@ -2,6 +2,7 @@
 
 #include <array>
 #include <charconv>
+#include <string>
 
 #include "Utf8.h"
 
@@ -57,6 +58,18 @@ constexpr bool EveryKeyNamedInOrder() {
 }
 static_assert(EveryKeyNamedInOrder(), "a name for every dialog key");
 
+// "Enter, Escape, F1, Tab or Shift+Tab".
+std::string KeyNames() {
+  std::string names;
+  for (std::size_t index = 0; index < kKeys.size(); ++index) {
+    names.append(index == 0                  ? ""
+                 : index + 1 == kKeys.size() ? " or "
+                                             : ", ")
+        .append(kKeys[index].name);
+  }
+  return names;
+}
+
 bool ParseNumber(std::string_view text, int& number) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
   return !text.empty() && error == std::errc() && end == text.data() + text.size() && number >= 0;
@@ -108,7 +121,7 @@ std::variant<UserAction, ActionError> ParseUserAction(std::string_view text,
           return action;
         }
       }
-      return ActionError{"a key is Enter, Escape, F1, Tab or Shift+Tab"};
+      return ActionError{"a key is " + KeyNames()};
     }
     default:
       break;

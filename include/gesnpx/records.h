@@ -40,6 +40,9 @@ struct PlcDetailsRecord {
   CString modelName;
   CString protocolName;
   CString helpFileName;
+  // Constants the host reads for this driver and the module writes as they are: number2 is the
+  // help context of the settings dialog (gesnpx::kSettingsHelpContext); what the host makes of
+  // the others and of the flags is its own.
   std::uint32_t number1;
   std::uint32_t number2;
   std::uint32_t number3;
