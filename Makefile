@@ -23,9 +23,13 @@ check: deps
 test: deps
 	@scripts/run-tests
 
-demo: build
+# The build's progress by tenths, as make test shows it; what cmake and the compilers print is
+# in build/build.log.
+demo: deps
+	@scripts/build-quietly build build
 	@scripts/demo
-	@$(MAKE) --no-print-directory screenshot
+	@scripts/screenshot
+	@echo "saved docs/settings-dialog.png"
 
 # The picture of the settings dialog in the README, as a person sees it on a display with a
 # window manager (Xvfb and openbox), title bar included.

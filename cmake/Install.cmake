@@ -41,11 +41,11 @@ endif()
 if(GESNPX_HOST)
   file(RELATIVE_PATH host_to_libraries /${CMAKE_INSTALL_BINDIR} /${CMAKE_INSTALL_LIBDIR})
   set_target_properties(plchost PROPERTIES INSTALL_RPATH "$ORIGIN/${host_to_libraries}")
-  target_compile_definitions(plchost PRIVATE
+  target_compile_definitions(plchost_run PRIVATE
     GESNPX_INSTALLED_MODULE="${host_to_libraries}/gesnpx/libgesnpx.so")
   install(TARGETS plchost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(GESNPX_QT)
-    target_compile_definitions(plchost PRIVATE
+    target_compile_definitions(plchost_run PRIVATE
       PLCHOST_INSTALLED_QT_LAUNCHER="${host_to_libraries}/plchost/libplchost_qt.so")
     set_target_properties(plchost_qt PROPERTIES INSTALL_RPATH "$ORIGIN/..")
     install(TARGETS plchost_qt LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/plchost)

@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "JsonText.h"
+
 namespace {
 
 // The shortest code point each length of sequence may carry.
@@ -74,6 +76,10 @@ std::variant<std::string, NotLatin1> Utf8ToLatin1(std::string_view utf8) {
 std::string EscapedText(std::string_view utf8) {
   const std::string quoted = nlohmann::json(utf8).dump();
   return quoted.substr(1, quoted.size() - 2);
+}
+
+std::string EscapedLatin1(std::string_view latin1) {
+  return EscapedText(JsonText(latin1));
 }
 
 std::string PrintableUtf8(std::string_view text) {

@@ -28,6 +28,9 @@ std::variant<std::string, NotLatin1> Utf8ToLatin1(std::string_view utf8);
 // characters, the quote and the backslash escaped, so that it stays on one line.
 std::string EscapedText(std::string_view utf8);
 
+// An 8-bit text, its characters those of Latin-1, as EscapedText prints it.
+std::string EscapedLatin1(std::string_view latin1);
+
 // Any text for a line of its own: escaped as EscapedText does, the bytes that are not UTF-8
 // as \xNN.
 std::string PrintableUtf8(std::string_view text);

@@ -9,7 +9,6 @@
 #include <variant>
 #include <vector>
 
-#include "JsonText.h"
 #include "ModuleSession.h"
 #include "Utf8.h"
 #include "commands/Commands.h"
@@ -172,7 +171,7 @@ int ValuesOutcome(const Script& script, const EventPrinter& printer) {
         std::ranges::find(stopped->state.controls, stopped->state.focus, &ControlState::id);
     const gesnpx::SettingsField* field = gesnpx::FindSettingsFieldByControl(stopped->state.focus);
     if (field && focus != stopped->state.controls.end()) {
-      std::cerr << "plchost: \"Ok\" refused " << field->name << " '" << JsonText(focus->text)
+      std::cerr << "plchost: \"Ok\" refused " << field->name << " '" << EscapedLatin1(focus->text)
                 << "'; nothing saved\n";
     } else {
       std::cerr << "plchost: \"Ok\" did not close the dialog; nothing saved\n";

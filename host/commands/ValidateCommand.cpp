@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "JsonText.h"
 #include "JsonWriter.h"
 #include "ModuleSession.h"
 #include "StandardInput.h"
@@ -220,7 +219,7 @@ void AppendEchoed(StandardOutput& out, std::string_view text) {
       })) {
     out.Append(text);
   } else {
-    out.Append(EscapedText(JsonText(text)));
+    out.Append(EscapedLatin1(text));
   }
 }
 

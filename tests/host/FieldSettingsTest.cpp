@@ -138,6 +138,13 @@ TEST(FieldSettingsTest, AnUnknownNameOrAnEntryNoListHasIsAUsageErrorBeforeAnythi
       {"--set stop-bits=",
        "plchost: --set 'stop-bits=': the list Stop Bits has no entry ''; its "
        "entries are One, Two\n"},
+      // A text's control characters and the bytes that are not UTF-8 keep the line one line.
+      {"--set 'parity=\n1: Odd\x1b'",
+       "plchost: --set 'parity=\\n1: Odd\\u001b': the list Parity has no entry '\\n1: "
+       "Odd\\u001b'; its entries are None, Odd, Even\n"},
+      {"--set 'parity=\xff\n'",
+       "plchost: --set 'parity=\\xff\\n': the text is not UTF-8: a byte UTF-8 never uses at "
+       "byte 1\n"},
       {"--set 'id1=\xE2\x82\xAC'",
        "plchost: --set 'id1=\xE2\x82\xAC': the character U+20AC has no byte in Latin-1, the "
        "character set of the attributes file\n"},

@@ -35,8 +35,10 @@ class RunTestsTest : public testing::Test {
   RunTestsTest() {
     std::filesystem::create_directories(folder.Root() / "scripts");
     std::filesystem::create_directories(folder.Root() / "tools");
-    std::filesystem::copy_file(GESNPX_SOURCE_DIR "/scripts/run-tests",
-                               folder.Root() / "scripts" / "run-tests");
+    for (const char* script : {"run-tests", "build-quietly"}) {
+      std::filesystem::copy_file(std::filesystem::path(GESNPX_SOURCE_DIR "/scripts") / script,
+                                 folder.Root() / "scripts" / script);
+    }
     Write("tools/cmake", kCmake);
     Write("tools/ctest", kCtest);
     for (const char* tool : {"tools/cmake", "tools/ctest"}) {
