@@ -12,8 +12,8 @@ set(GESNPX_LAYERS
   "module_frame: module address attributes include korrin platform resources settings texts")
 # plchost reaches the module through its public headers alone, and reads the helper library's
 # table of the serial settings.
-if(TARGET plchost)
-  list(APPEND GESNPX_LAYERS "plchost: host include korrin platform")
+if(TARGET plchost_run)
+  list(APPEND GESNPX_LAYERS "plchost_run: host include korrin platform")
 endif()
 
 set(layers_seen "")
