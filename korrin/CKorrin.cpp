@@ -3,6 +3,9 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "korrin/SerialSettings.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 bool IsOffered(DWORD_PTR value) {
@@ -78,3 +81,6 @@ BAUD_ENUM CKorrin::GetBaudrateFromCombo(CComboBox& list) const {
   }
   return static_cast<BAUD_ENUM>(list.GetItemData(selected));
 }
+
+}  // namespace v1
+}  // namespace gesnpx

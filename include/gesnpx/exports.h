@@ -19,7 +19,7 @@ extern "C" {
 GESNPX_API extern std::uint8_t Plc_Mfg_Code;
 GESNPX_API extern std::uint8_t Plc_Model_Code;
 GESNPX_API extern std::uint8_t Plc_Protocol_code;
-GESNPX_API extern CString Plc_Name;
+GESNPX_API extern gesnpx::CString Plc_Name;
 
 // Fills every field of the host's details record; a null record is left alone. [ui-thread]
 GESNPX_API void PlcDetails(PlcDetailsRecord* details) noexcept;
@@ -47,17 +47,17 @@ GESNPX_API bool ReBuildAddressWithOutMsg(const AddressRecord* record, char* out,
 // The attributes file at path: whether it opens for reading; whether it opens and begins
 // with this driver's manufacturer and model codes; and a new file there with the default
 // settings, saved so that a failure leaves any file there as it was. [ui-thread]
-GESNPX_API bool IsAtrFileExist(CString path) noexcept;
-GESNPX_API bool IsAtrFileMatchingWithPLCDll(CString path) noexcept;
-GESNPX_API bool CreateAtrFileWithDefaultAttributes(CString path) noexcept;
+GESNPX_API bool IsAtrFileExist(gesnpx::CString path) noexcept;
+GESNPX_API bool IsAtrFileMatchingWithPLCDll(gesnpx::CString path) noexcept;
+GESNPX_API bool CreateAtrFileWithDefaultAttributes(gesnpx::CString path) noexcept;
 
 // Opens the settings dialog on the attributes file at path, after putting this driver's
 // default file there when no file is there or the one there reads and is another driver's (or
 // empty); a file that does not read is left as it is. Returns once the user closed it.
 // [ui-thread], the thread that installed the window backend.
-GESNPX_API bool LaunchObject(CString path) noexcept;
+GESNPX_API bool LaunchObject(gesnpx::CString path) noexcept;
 // The same as LaunchObject. [ui-thread]
-GESNPX_API bool LaunchObjectTolvText(CString path) noexcept;
+GESNPX_API bool LaunchObjectTolvText(gesnpx::CString path) noexcept;
 
 }  // extern "C"
 

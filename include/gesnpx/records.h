@@ -21,25 +21,25 @@ struct CompiledAddress {
 // The host's address record.
 struct AddressRecord {
   CompiledAddress* compiled;
-  std::uint32_t typeClass;  // 0 for a general memory type (G, M, T, R), else 1
-  std::uint32_t bitAccess;  // 1 for single-bit access, 0 for word access
-  std::uint32_t resolved;   // 1 once an address was compiled into the record
-  CString hostText;         // the host's own; copied, never read
+  std::uint32_t typeClass;   // 0 for a general memory type (G, M, T, R), else 1
+  std::uint32_t bitAccess;   // 1 for single-bit access, 0 for word access
+  std::uint32_t resolved;    // 1 once an address was compiled into the record
+  gesnpx::CString hostText;  // the host's own; copied, never read
   std::uint8_t hostBytes[10];
 };
 
 // The host's details record. The host's record may be longer; nothing after flag3 and
 // nothing in the padding after protocolCode belongs to the module.
 struct PlcDetailsRecord {
-  CString displayName;
-  CString shortName;
+  gesnpx::CString displayName;
+  gesnpx::CString shortName;
   std::uint8_t mfgCode;
   std::uint8_t modelCode;
   std::uint8_t protocolCode;
-  CString mfgName;
-  CString modelName;
-  CString protocolName;
-  CString helpFileName;
+  gesnpx::CString mfgName;
+  gesnpx::CString modelName;
+  gesnpx::CString protocolName;
+  gesnpx::CString helpFileName;
   // Constants the host reads for this driver and the module writes as they are: number2 is the
   // help context of the settings dialog (gesnpx::kSettingsHelpContext); what the host makes of
   // the others and of the flags is its own.

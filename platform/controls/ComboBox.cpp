@@ -2,6 +2,9 @@
 
 #include <string_view>
 
+namespace gesnpx {
+inline namespace v1 {
+
 CComboBox::~CComboBox() = default;
 
 ListView* CComboBox::Entries() const {
@@ -56,3 +59,6 @@ int CComboBox::FindStringExact(int start, LPCSTR text) const {
   }
   return CB_ERR;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

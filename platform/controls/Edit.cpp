@@ -1,5 +1,8 @@
 #include "gesnpx/platform/controls/Edit.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 CEdit::~CEdit() = default;
 
 void CEdit::SetSel(int start, int end) {
@@ -9,3 +12,6 @@ void CEdit::SetSel(int start, int end) {
 void CEdit::Clear() {
   SendMessage(WM_CLEAR);
 }
+
+}  // namespace v1
+}  // namespace gesnpx

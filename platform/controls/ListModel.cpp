@@ -2,6 +2,9 @@
 
 #include "gesnpx/platform/controls/ComboBox.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constexpr std::size_t kUsualEntries = 16;
@@ -62,3 +65,6 @@ int ListModel::Select(int index) {
   selection_ = Valid(index) ? index : CB_ERR;
   return selection_;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

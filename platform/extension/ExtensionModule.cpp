@@ -4,6 +4,9 @@
 #include <memory>
 #include <vector>
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // The resource search, in the order of registration.
@@ -52,3 +55,6 @@ const Resource* AfxFindResourceEntry(std::size_t kind, UINT id) noexcept {
 std::size_t AfxRegisteredModuleCount() noexcept {
   return SearchList().size();
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -9,6 +9,9 @@
 #include "file/Descriptor.h"
 #include "gesnpx/platform/file/FileSystem.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 struct OpenMode {
@@ -94,3 +97,6 @@ bool CFile::Flush() noexcept {
 bool CFile::Close() noexcept {
   return CloseDescriptor(descriptor_);
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -9,6 +9,9 @@
 
 #include "file/Descriptor.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // Carried as a whole by CopyAccessAcl; the default ACL belongs to folders only.
@@ -81,3 +84,6 @@ bool CarryAttributes(FileSystem& system, const SaveTarget& target, int to) {
   return from.IsOpen() && CarryExtendedAttributes(system, from.Get(), to) &&
          system.CopyAccessAcl(from.Get(), to) == 0;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

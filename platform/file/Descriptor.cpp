@@ -4,6 +4,9 @@
 
 #include "gesnpx/platform/file/FileSystem.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // Calls transfer(done) until count bytes went through, it answers 0 (the end of the file) or an
@@ -86,3 +89,6 @@ bool CloseDescriptor(int& descriptor) noexcept {
   // The descriptor is gone whatever close answers; closing it again could close another file.
   return CurrentFileSystem().Close(std::exchange(descriptor, -1)) == 0;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -6,6 +6,9 @@
 #include <optional>
 #include <utility>
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Helpers of the file layer, internal to the platform library. Every call goes through the
 // installed file system.
 
@@ -52,3 +55,6 @@ class Descriptor {
  private:
   int descriptor_;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

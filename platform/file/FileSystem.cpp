@@ -15,6 +15,9 @@
 #include <sys/acl.h>
 #endif
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constinit FileSystem realSystem;
@@ -266,3 +269,6 @@ FileSystem* InstallFileSystem(FileSystem* system) noexcept {
   }
   return previous;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -11,6 +11,9 @@
 
 #include "file/Descriptor.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // Puts back the first changed old bytes and the old length, and syncs.
@@ -58,3 +61,6 @@ bool SaveInPlace(FileSystem& system, const SaveTarget& target, std::span<const B
   Restore(system, file.Get(), old, changed);
   return false;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -14,6 +14,9 @@
 #include "file/Descriptor.h"
 #include "file/NewFile.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constexpr std::size_t kLongestStem = 64;  // of the target's name in a new file's name
@@ -80,3 +83,6 @@ void RemoveLeftovers(FileSystem& system, const SaveTarget& target) {
     }
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

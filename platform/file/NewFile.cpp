@@ -10,6 +10,9 @@
 
 #include "file/Leftovers.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constexpr int kNameAttempts = 100;
@@ -80,3 +83,6 @@ bool CreateNewFile(FileSystem& system, const SaveTarget& target, NewFile& made) 
   errno = EEXIST;
   return false;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -6,6 +6,9 @@
 #include "file/SaveTarget.h"
 #include "gesnpx/platform/file/FileSystem.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The file that a save makes beside its target to take the target's place. It holds an
 // exclusive lock from before anyone else could take it until the save ends, which tells the
 // removal of leftovers that the file is not abandoned.
@@ -21,3 +24,6 @@ bool CreateNewFile(FileSystem& system, const SaveTarget& target, NewFile& made);
 
 // Whether name in the open folder is the open file descriptor, not another file of that name.
 bool NamesFile(FileSystem& system, int folder, const char* name, int descriptor);
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -16,6 +16,9 @@
 #include "file/SaveTarget.h"
 #include "gesnpx/platform/file/FileSystem.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 void Discard(FileSystem& system, const SaveTarget& target, NewFile& made) {
@@ -82,3 +85,6 @@ bool SaveFileSafely(LPCSTR path, std::span<const BYTE> bytes) noexcept {
     return false;
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -12,6 +12,9 @@
 
 #include "gesnpx/platform/file/SafeSave.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constexpr int kMostLinks = 40;  // the system's own limit on links followed in one path
@@ -87,3 +90,6 @@ bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
   }
   return false;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

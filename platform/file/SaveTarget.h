@@ -8,6 +8,9 @@
 #include "file/Descriptor.h"
 #include "gesnpx/platform/file/FileSystem.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The regular file that a save replaces, at the end of any symbolic links. Every call on it
 // goes through its open folder, so that the path is looked up once.
 struct SaveTarget {
@@ -27,3 +30,6 @@ struct SaveTarget {
 // Follows path to the file a save writes; false when that is no regular file (nor a name free
 // for one), or its folder does not open.
 bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target);
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -6,6 +6,9 @@
 #include "gesnpx/platform/window/ControlsByNumber.h"
 #include "headless/HeadlessControl.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 bool IsNumbered(const DialogItem& item) {
@@ -126,3 +129,6 @@ void HeadlessBackend::PressKey(HWND window, UINT /*control*/, DialogKey key) {
 void HeadlessBackend::Close(HWND window) {
   Of(window).events.CloseRequested();
 }
+
+}  // namespace v1
+}  // namespace gesnpx

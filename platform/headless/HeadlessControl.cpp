@@ -4,6 +4,9 @@
 
 #include "gesnpx/platform/controls/TypedCharacters.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 HeadlessControl::HeadlessControl(const DialogItem& item, DialogEvents& events)
     : item_(item),
       events_(events),
@@ -74,3 +77,6 @@ void HeadlessControl::ReplaceSelection(std::string_view text) {
     events_.TextChanged(item_.id);
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -8,6 +8,9 @@
 #include "gesnpx/platform/window/Messages.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // One control of a headless dialog, held in memory with what a real one does: a text limit
 // that refuses typing beyond it and cuts a paste to what fits, a caret and a selection, and a
 // change report for every change of an edit box's text.
@@ -51,3 +54,6 @@ class HeadlessControl : public ControlView {
   bool enabled_;
   bool visible_;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

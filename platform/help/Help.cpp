@@ -4,6 +4,9 @@
 
 #include "gesnpx/platform/base/Contained.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constinit HelpPresenter* installed = nullptr;
@@ -36,3 +39,6 @@ void StderrHelpPresenter::Open(std::string_view file, UINT command, DWORD_PTR da
   std::fprintf(stderr, "help (command %u, context 0x%lx): %.*s\n", command,
                static_cast<unsigned long>(data), static_cast<int>(file.size()), file.data());
 }
+
+}  // namespace v1
+}  // namespace gesnpx

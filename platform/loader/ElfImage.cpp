@@ -8,6 +8,9 @@
 #include <cerrno>
 #include <cstring>
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 using Header = ElfW(Ehdr);
@@ -69,3 +72,6 @@ std::optional<std::string_view> ElfImageProblem(int descriptor, std::uint64_t si
   }
   return std::nullopt;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -4,8 +4,14 @@
 #include <optional>
 #include <string_view>
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Why the library open at descriptor, size bytes long, cannot be mapped without touching bytes
 // beyond its end, or nothing when its ELF header, its program headers and every loadable
 // segment lie inside it. A segment past the end would be mapped all the same, and reading it
 // would kill the process.
 std::optional<std::string_view> ElfImageProblem(int descriptor, std::uint64_t size) noexcept;
+
+}  // namespace v1
+}  // namespace gesnpx

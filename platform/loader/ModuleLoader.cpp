@@ -12,6 +12,9 @@
 
 #include "loader/ElfImage.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 #ifdef PLATFORM_KEEP_MODULES_MAPPED
@@ -141,3 +144,6 @@ ModuleLoad LoadModule(std::string_view path) {
   ++loads;
   return {LoadedModule(std::string(path), library, entry), {}};
 }
+
+}  // namespace v1
+}  // namespace gesnpx

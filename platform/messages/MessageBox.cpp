@@ -4,6 +4,9 @@
 
 #include "gesnpx/platform/base/Contained.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constinit MessagePresenter* installed = nullptr;
@@ -38,3 +41,6 @@ int StderrPresenter::Present(std::string_view text, UINT style, UINT help) {
                static_cast<int>(text.size()), text.data());
   return IDOK;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

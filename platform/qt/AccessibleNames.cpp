@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constexpr int kLineHeight = 8;  // vertical dialog units of one line of text
@@ -63,3 +66,6 @@ std::string AccessibleNameOf(const DialogTemplate& dialog, std::size_t index) {
   }
   return name;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -17,6 +17,9 @@
 #include "gesnpx/platform/controls/TypedCharacters.h"
 #include "gesnpx/platform/window/Messages.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 bool IsLatin1(const QString& text) {
@@ -167,3 +170,6 @@ void DialogEditBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
   Select(caret == first ? last : first, caret);
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -6,6 +6,9 @@
 #include <string_view>
 #include <utility>
 
+namespace gesnpx {
+inline namespace v1 {
+
 // A single-line edit box of a dialog: Qt's own line edit, with its menu, undo, the primary
 // selection, input methods and what it tells a screen reader, held to the window model's
 // rules. The text is Latin-1; the limit applies to what the user types or pastes, not to what
@@ -43,3 +46,6 @@ class DialogEditBox : public QLineEdit {
   std::function<void()> changed_;
   int limit_;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -2,6 +2,9 @@
 
 #include <QPainter>
 
+namespace gesnpx {
+inline namespace v1 {
+
 void DialogFrame::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   const QFontMetrics metrics(font());
@@ -21,3 +24,6 @@ void DialogFrame::paintEvent(QPaintEvent* /*event*/) {
       palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
   painter.drawText(titleArea, Qt::AlignCenter, title());
 }
+
+}  // namespace v1
+}  // namespace gesnpx

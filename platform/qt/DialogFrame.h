@@ -2,6 +2,9 @@
 
 #include <QGroupBox>
 
+namespace gesnpx {
+inline namespace v1 {
+
 // A group box drawn as the original platform draws it: an etched frame whose top line runs
 // through the middle of the title, the title a little in from the left, on the dialog's
 // background. Its title, role and accessible name stay Qt's group box's.
@@ -16,3 +19,6 @@ class DialogFrame : public QGroupBox {
  protected:
   void paintEvent(QPaintEvent* event) override;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

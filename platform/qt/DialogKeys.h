@@ -6,6 +6,9 @@
 
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The Qt keys that a dialog's window takes as the window model's own keys: the one table for
 // the keys a person presses and the keys a script presses, which are each key's first binding.
 struct DialogKeyBinding {
@@ -56,3 +59,6 @@ inline std::optional<DialogKey> DialogKeyOf(const QKeyEvent& event) {
   }
   return std::nullopt;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

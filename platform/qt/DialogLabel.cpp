@@ -4,6 +4,9 @@
 
 #include "DialogUnits.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 DialogLabel::DialogLabel(const QString& text, Qt::Alignment alignment, QWidget* parent)
     : QLabel(text, parent) {
   setTextFormat(Qt::PlainText);
@@ -25,3 +28,6 @@ void DialogLabel::paintEvent(QPaintEvent* /*event*/) {
     top += height;
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

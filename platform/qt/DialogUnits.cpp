@@ -9,6 +9,9 @@
 #include "DialogFrame.h"
 #include "Latin1.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
@@ -156,3 +159,6 @@ QRect ToPixels(const DialogRect& rect, DialogBaseUnits units) {
   return {MulDiv(rect.x, units.x, 4), MulDiv(rect.y, units.y, 8), MulDiv(rect.width, units.x, 4),
           MulDiv(rect.height, units.y, 8)};
 }
+
+}  // namespace v1
+}  // namespace gesnpx

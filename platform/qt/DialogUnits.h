@@ -6,6 +6,9 @@
 
 #include "gesnpx/platform/window/DialogTemplate.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Dialog units turned into pixels the way the original platform does it: a horizontal unit is
 // a quarter of the base width, a vertical unit an eighth of the base height, each product
 // rounded to the nearest pixel.
@@ -40,3 +43,6 @@ int LinesOf(const DialogItem& item);
 bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels);
 
 QRect ToPixels(const DialogRect& rect, DialogBaseUnits units);
+
+}  // namespace v1
+}  // namespace gesnpx

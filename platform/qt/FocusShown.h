@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QStyleOptionFocusRect>
 
+namespace gesnpx {
+inline namespace v1 {
+
 // A widget of Qt's that shows the keyboard focus with the style's focus rectangle, inside its
 // edges, whatever the style draws for it by itself: the original platform's buttons and
 // drop-down lists show a dotted rectangle where the focus is.
@@ -32,3 +35,6 @@ class FocusShown : public Widget {
 
 using DialogButton = FocusShown<QPushButton>;
 using DialogList = FocusShown<QComboBox>;
+
+}  // namespace v1
+}  // namespace gesnpx

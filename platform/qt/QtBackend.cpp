@@ -7,6 +7,9 @@
 #include "Latin1.h"
 #include "QtDialogWindow.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 QtBackend::QtBackend() = default;
 
 QtBackend::~QtBackend() = default;
@@ -95,3 +98,6 @@ void QtBackend::SetDescription(std::string_view description) {
   description_ =
       QString::fromLocal8Bit(description.data(), static_cast<qsizetype>(description.size()));
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -13,6 +13,9 @@
 #include "FocusShown.h"
 #include "Latin1.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // An edit box: its text, limit, caret and selection are the box's, and every change of its
@@ -226,3 +229,6 @@ std::unique_ptr<QtControl> MakeQtControl(const DialogItem& item, QWidget& dialog
   widget.setVisible(item.Is(WS_VISIBLE));
   return control;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

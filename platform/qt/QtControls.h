@@ -9,6 +9,9 @@
 class QComboBox;
 class QWidget;
 
+namespace gesnpx {
+inline namespace v1 {
+
 // One control of a Qt dialog: the window model's view of a widget that the dialog's window
 // owns, as Qt's parent ownership has it. Edit operations do nothing on controls other than
 // edit boxes.
@@ -43,3 +46,6 @@ class QtControl : public ControlView {
 // Creates the widget of a template item as a child of dialog, and the control over it.
 std::unique_ptr<QtControl> MakeQtControl(const DialogItem& item, QWidget& dialog,
                                          DialogEvents& events);
+
+}  // namespace v1
+}  // namespace gesnpx

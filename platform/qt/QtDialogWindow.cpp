@@ -9,6 +9,9 @@
 #include "DialogKeys.h"
 #include "Latin1.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // The moves of the focus that a user makes on a desktop by mouse or mnemonic; the window model
@@ -136,3 +139,6 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   events_.CloseRequested();
 }
+
+}  // namespace v1
+}  // namespace gesnpx

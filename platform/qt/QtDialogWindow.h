@@ -10,6 +10,9 @@
 
 class QEventLoop;
 
+namespace gesnpx {
+inline namespace v1 {
+
 // A dialog's window built from its template: every item at its rectangle in pixels of the
 // dialog font, the caption, a fixed size. Enter, Esc, F1, Tab and Shift+Tab go to the window
 // model's rules instead of Qt's, and so does the close button.
@@ -52,3 +55,6 @@ class QtDialogWindow : public QDialog {
   bool ended_ = false;
   QEventLoop* loop_ = nullptr;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

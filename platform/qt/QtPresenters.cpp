@@ -8,6 +8,9 @@
 
 #include "Latin1.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constexpr UINT kIconMask = 0xF0;
@@ -59,3 +62,6 @@ void QtHelpPresenter::Open(std::string_view file, UINT command, DWORD_PTR data) 
             QStringLiteral("The help file %1 is missing (%2 was asked for).").arg(path, where));
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -6,6 +6,9 @@
 #include <QGuiApplication>
 #include <cstdlib>
 
+namespace gesnpx {
+inline namespace v1 {
+
 void EndIfDisplayLost() {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* x = x11 ? x11->connection() : nullptr;
@@ -24,3 +27,6 @@ void EndIfDisplayLost() {
     std::exit(1);
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

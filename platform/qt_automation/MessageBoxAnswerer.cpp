@@ -5,6 +5,9 @@
 #include <QPushButton>
 #include <QTest>
 
+namespace gesnpx {
+inline namespace v1 {
+
 MessageBoxAnswerer::MessageBoxAnswerer() {
   qApp->installEventFilter(this);
 }
@@ -42,3 +45,6 @@ void MessageBoxAnswerer::Answer(QMessageBox& box) {
     QTest::mouseClick(ok, Qt::LeftButton);
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -14,6 +14,9 @@
 #include "gesnpx/platform/file/SafeSave.h"
 #include "gesnpx/platform/qt_automation/MessageBoxAnswerer.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 QtScriptedBackend::QtScriptedBackend(std::vector<UserAction> script,
                                      std::vector<ScriptScreenshot> screenshots)
     : script_(std::move(script)),
@@ -91,3 +94,6 @@ bool QtScriptedBackend::SaveScreenshot(HWND window, const std::string& path) con
   return SaveFileSafely(path.c_str(), {reinterpret_cast<const BYTE*>(png.constData()),
                                        static_cast<std::size_t>(png.size())});
 }
+
+}  // namespace v1
+}  // namespace gesnpx

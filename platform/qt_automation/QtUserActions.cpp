@@ -5,6 +5,9 @@
 
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // One character as a key press: Qt's key code for it and the character as its text.
 void QtScriptedBackend::TypeCharacter(HWND window, UINT box, char character) {
   const QChar typed = QChar::fromLatin1(character);
@@ -49,3 +52,6 @@ void QtScriptedBackend::Close(HWND window) {
     handle->close();
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

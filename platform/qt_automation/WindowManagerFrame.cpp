@@ -10,6 +10,9 @@
 #include <memory>
 #include <string_view>
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 struct FreeReply {
@@ -166,3 +169,6 @@ std::optional<QRect> WindowManagerFrame(const QWidget& shown, int limitMs) {
   const QRect area = OuterArea(x, place.topLevel);
   return area.isEmpty() ? std::nullopt : std::optional<QRect>(area);
 }
+
+}  // namespace v1
+}  // namespace gesnpx

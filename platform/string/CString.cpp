@@ -5,6 +5,9 @@
 #include <cstring>
 #include <new>
 
+namespace gesnpx {
+inline namespace v1 {
+
 struct CString::Block {
   std::atomic<int> refs;  // negative: the shared empty block, never freed
   int length;
@@ -221,3 +224,6 @@ bool operator==(const CString& left, const CString& right) noexcept {
 bool operator==(const CString& left, const char* right) noexcept {
   return left.View() == std::string_view(right ? right : "");
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -6,6 +6,9 @@
 #include <cstring>
 #include <memory>
 
+namespace gesnpx {
+inline namespace v1 {
+
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) noexcept {
   const std::unique_ptr<char, decltype(&std::free)> directory(::getcwd(nullptr, 0), &std::free);
   if (!directory) {
@@ -18,3 +21,6 @@ DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) noexcept {
   std::memcpy(buffer, directory.get(), length + 1);
   return static_cast<DWORD>(length);
 }
+
+}  // namespace v1
+}  // namespace gesnpx

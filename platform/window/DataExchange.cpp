@@ -9,6 +9,9 @@
 #include "gesnpx/platform/window/Messages.h"
 #include "window/ValidationMessages.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constexpr std::string_view kBlanks = " \t";
@@ -123,3 +126,6 @@ void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum)
     exchange->Fail(IntegerOutOfRange(minimum, maximum).c_str());
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -8,6 +8,9 @@
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "window/Dispatcher.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // Counts a data exchange for as long as it runs, however it ends.
@@ -151,3 +154,6 @@ CWnd* CDialog::GetDlgItem(int control) {
   made.Bind(*Backend(), GetSafeHwnd(), number);
   return &made;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

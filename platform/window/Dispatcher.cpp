@@ -3,6 +3,9 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/window/Messages.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // The button that Enter presses when the focus is on no other: the template's default one.
@@ -115,3 +118,6 @@ void DialogDispatcher::Help() {
     (window.*entry->help)(&info);
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

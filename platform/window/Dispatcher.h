@@ -3,6 +3,9 @@
 #include "gesnpx/platform/window/Dialog.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Carries a backend's reports to the dialog's message table, with the rules every backend
 // shares: change notifications held back while a data exchange runs, Enter pressing the
 // default button unless the focus is on another button, Esc and the close command as the
@@ -33,3 +36,6 @@ class DialogDispatcher : public DialogEvents {
 // the focus.
 UINT NextTabStop(WindowBackend& backend, HWND window, UINT from,
                  TabDirection direction = TabDirection::Forward);
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -1,5 +1,8 @@
 #include "gesnpx/platform/window/MessageMap.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code,
                                          UINT id) noexcept {
   for (; map; map = map->base) {
@@ -12,3 +15,6 @@ const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT message, UI
   }
   return nullptr;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

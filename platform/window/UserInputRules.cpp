@@ -5,6 +5,9 @@
 
 #include "gesnpx/platform/controls/TypedCharacters.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 std::string PastedIntoEditBox(std::string_view pasted) {
   const std::string_view line = pasted.substr(0, pasted.find_first_of("\r\n"));
   std::string held;
@@ -101,3 +104,6 @@ void CarryOut(WindowBackend& backend, HWND window, const UserAction& action, Use
       break;
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

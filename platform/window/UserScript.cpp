@@ -6,6 +6,9 @@
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "window/UserInputRules.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 char Lower(char character) {
@@ -94,3 +97,6 @@ void PlayUserScript(WindowBackend& backend, HWND window, std::span<const UserAct
     input.Close(window);
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -2,6 +2,9 @@
 
 #include <string>
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The framework's messages for a data exchange that fails, shown with the exclamation icon.
 
 inline constexpr const char* kIntegerExpected = "Enter a whole number.";
@@ -14,3 +17,6 @@ inline std::string IntegerOutOfRange(int minimum, int maximum) {
 inline std::string TooManyCharacters(int count) {
   return "Enter no more than " + std::to_string(count) + " characters.";
 }
+
+}  // namespace v1
+}  // namespace gesnpx

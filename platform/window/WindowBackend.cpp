@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 // Constant-initialized, so a host may install before any module is loaded, even before main.
@@ -38,3 +41,6 @@ WindowBackend* InstallWindowBackend(WindowBackend* backend) noexcept {
   installingThread = pthread_self();
   return previous;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -2,6 +2,9 @@
 
 #include "gesnpx/platform/base/Contained.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 constinit WindowObserver* installed = nullptr;
@@ -50,3 +53,6 @@ void ReportDialogState(WindowBackend& backend, HWND window) {
     Contained([&] { installed->StateReported(state); });
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -7,6 +7,9 @@
 #include "gesnpx/platform/controls/ComboBox.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 namespace {
 
 struct MessageHandler {
@@ -123,3 +126,6 @@ void MoveFocus(WindowBackend& backend, HWND window, UINT control) {
     Contained([&] { observer->FocusMoved(control); });
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -30,7 +30,7 @@ const char* OwnName(Function own) {
 }  // namespace
 
 // The constructor under its name in the symbol table, the one that a module's new calls.
-#define CONSTRUCTOR_SYMBOL "_ZN15CDynLinkLibraryC1ER20AFX_EXTENSION_MODULEi"
+#define CONSTRUCTOR_SYMBOL "_ZN6gesnpx2v115CDynLinkLibraryC1ERNS0_20AFX_EXTENSION_MODULEEi"
 void ConstructLibrary(CDynLinkLibrary* library, AFX_EXTENSION_MODULE& state,
                       BOOL systemModule) __asm__(CONSTRUCTOR_SYMBOL);
 
@@ -46,6 +46,10 @@ void PrintTo(RegistrationFault fault, std::ostream* out) {
   *out << (fault == RegistrationFault::kRefuse ? "refused" : "thrown");
 }
 
+// The platform's function under its own name, so that the module's call finds this one first.
+namespace gesnpx {
+inline namespace v1 {
+
 BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
                             std::span<const Resource> resources) {
   using Init = BOOL (*)(AFX_EXTENSION_MODULE&, HINSTANCE, std::span<const Resource>);
@@ -55,6 +59,9 @@ BOOL AfxInitExtensionModule(AFX_EXTENSION_MODULE& state, HINSTANCE instance,
   }
   return platforms(state, instance, resources);
 }
+
+}  // namespace v1
+}  // namespace gesnpx
 
 void ConstructLibrary(CDynLinkLibrary* library, AFX_EXTENSION_MODULE& state, BOOL systemModule) {
   using Construct = void (*)(CDynLinkLibrary*, AFX_EXTENSION_MODULE&, BOOL);

@@ -64,14 +64,14 @@ void FreeReplaced(void* memory) noexcept {
 enum class Owner { kString, kOther, kUnnamed };
 
 bool IsStringFunction(std::string_view name) {
-  return name.starts_with("_ZN7CString") ||
-         (name.starts_with("_Zpl") && name.find("7CString") != std::string_view::npos);
+  return name.starts_with("_ZN6gesnpx2v17CString") ||
+         (name.starts_with("_ZN6gesnpx2v1pl") && name.find("7CString") != std::string_view::npos);
 }
 
 const void* PlatformBase() {
   static const void* base = [] {
     Dl_info info{};
-    void* member = dlsym(RTLD_DEFAULT, "_ZNK7CString9GetLengthEv");
+    void* member = dlsym(RTLD_DEFAULT, "_ZNK6gesnpx2v17CString9GetLengthEv");
     if (!member || dladdr(member, &info) == 0) {
       Stop("the platform library's CString is not found");
     }

@@ -6,6 +6,9 @@
 #include "gesnpx/platform/controls/ComboBox.h"
 #include "korrin/Enums.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The helper class shared by the PLC drivers: number conversion, a message box that a switch
 // can silence, the codes of the serial settings and the baud-rate list.
 //
@@ -79,3 +82,6 @@ class GESNPX_API CKorrin {
   // The largest number StringtoValue reads; more would lose its high bits in the callers.
   static constexpr std::uint32_t kLargestValue = 65535;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

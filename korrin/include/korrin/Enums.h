@@ -2,6 +2,11 @@
 
 #include <cstdint>
 
+#include "gesnpx/platform/base/FrameworkNames.h"
+
+namespace gesnpx {
+inline namespace v1 {
+
 // The helper library's enumerations of the serial settings. Each value is also the one-byte
 // code that the attributes file stores for it, so every conversion between code and value is
 // lossless in both directions, for all 256 codes. 255 stands for "no choice made", which is
@@ -63,3 +68,6 @@ enum REQUIRE_CTS : std::uint8_t {
 enum DATA_TYPE : std::uint32_t {
   DATA_TYPE_UNSIGNED_DECIMAL = 1,
 };
+
+}  // namespace v1
+}  // namespace gesnpx

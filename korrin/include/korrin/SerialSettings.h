@@ -12,6 +12,9 @@
 
 #include "korrin/Enums.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 struct BaudRate {
   BAUD_ENUM value;
   const char* text;        // a list entry, which the platform takes NUL-terminated
@@ -92,3 +95,6 @@ constexpr bool ListsTheCodes(std::span<const SerialChoice> choices,
   }
   return true;
 }
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -2,6 +2,11 @@
 
 #include <type_traits>
 
+#include "gesnpx/platform/base/FrameworkNames.h"
+
+namespace gesnpx {
+inline namespace v1 {
+
 // Keeps a C++ exception from crossing into frames that cannot take one: the host's, which call
 // the module's exports and entry point, and those from which the platform calls what the host
 // installed (a presenter, the window observer, the window backend, the file system), often a
@@ -24,3 +29,6 @@ void Contained(Call&& call) noexcept {
   } catch (...) {  // nothing may leave for the caller
   }
 }
+
+}  // namespace v1
+}  // namespace gesnpx

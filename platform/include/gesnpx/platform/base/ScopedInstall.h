@@ -1,5 +1,10 @@
 #pragma once
 
+#include "gesnpx/platform/base/FrameworkNames.h"
+
+namespace gesnpx {
+inline namespace v1 {
+
 // Installs one of the platform's replaceable parts (a presenter, an observer, a backend, a file
 // system) for the lifetime of a scope, and puts back the one it replaced. Install is the
 // platform's function that installs a part and answers the previous one. [ui-thread]
@@ -14,3 +19,6 @@ class ScopedInstall {
  private:
   Part* previous_;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

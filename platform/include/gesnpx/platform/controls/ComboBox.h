@@ -6,6 +6,9 @@
 #include "gesnpx/platform/string/CString.h"
 #include "gesnpx/platform/window/Wnd.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 inline constexpr int CB_ERR = -1;
 inline constexpr UINT CB_GETCURSEL = 0x0147;
 inline constexpr UINT CB_SETCURSEL = 0x014E;
@@ -41,3 +44,6 @@ class GESNPX_API CComboBox : public CWnd {
  private:
   mutable ListModel detached_;  // the entries while bound to no list
 };
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -3,6 +3,9 @@
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/window/Wnd.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // An edit box of a dialog.
 class GESNPX_API CEdit : public CWnd {
  public:
@@ -13,3 +16,6 @@ class GESNPX_API CEdit : public CWnd {
   // Deletes the selection.
   void Clear();
 };
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -6,6 +6,9 @@
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // A drop-down list's entries held in memory: a list not bound to any window, and every list
 // of the headless backend.
 class GESNPX_API ListModel : public ListView {
@@ -33,3 +36,6 @@ class GESNPX_API ListModel : public ListView {
   std::vector<Item> items_;
   int selection_ = -1;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

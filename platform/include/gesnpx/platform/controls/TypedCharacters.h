@@ -6,6 +6,9 @@
 
 #include "gesnpx/platform/base/Export.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // What an edit box may hold, whatever draws the box: one rule for typing, pasting and the
 // values a host sets. Texts are Latin-1.
 
@@ -22,3 +25,6 @@ GESNPX_API std::string PastedIntoEditBox(std::string_view pasted);
 
 // Where the first character of a text is that no key types; npos when a box can hold it all.
 GESNPX_API std::size_t FirstUntypedCharacter(std::string_view text) noexcept;
+
+}  // namespace v1
+}  // namespace gesnpx

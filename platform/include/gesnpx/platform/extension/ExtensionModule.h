@@ -8,6 +8,9 @@
 #include "gesnpx/platform/loader/ModuleLoader.h"
 #include "gesnpx/platform/window/DialogTemplate.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // One resource of a module, found by its type and number: a dialog template, or the list
 // entries that belong to the dialog of the same number.
 struct Resource {
@@ -62,3 +65,6 @@ const T* AfxFindResource(UINT id) noexcept {
 
 // How many modules are in the resource search now.
 GESNPX_API std::size_t AfxRegisteredModuleCount() noexcept;
+
+}  // namespace v1
+}  // namespace gesnpx

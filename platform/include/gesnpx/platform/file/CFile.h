@@ -5,6 +5,9 @@
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Why an open failed, for a caller of CFile::Open that asks; the framework's name, though
 // nothing is thrown.
 struct CFileException {
@@ -55,3 +58,6 @@ class GESNPX_API CFile {
  private:
   int descriptor_ = -1;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -11,6 +11,9 @@
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/ScopedInstall.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The system calls of the file layer. CFile and SaveFileSafely make every call through the
 // installed instance, so that a test can make any one of them fail. This base class is the
 // real system; each operation answers as the call of the same name does (-1 and errno on
@@ -68,3 +71,6 @@ GESNPX_API FileSystem& CurrentFileSystem() noexcept;
 GESNPX_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;
 
 using ScopedFileSystem = ScopedInstall<FileSystem, &InstallFileSystem>;
+
+}  // namespace v1
+}  // namespace gesnpx

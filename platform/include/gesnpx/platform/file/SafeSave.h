@@ -7,6 +7,9 @@
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Makes the file at path hold exactly bytes, and never leaves the previous file changed or
 // missing when it answers false. Where a new file can take the target's place with nothing
 // lost, the bytes go to a new file beside the target, reach the disk, and that file is renamed
@@ -37,3 +40,6 @@ GESNPX_API bool SaveFileSafely(LPCSTR path, std::span<const BYTE> bytes) noexcep
 // setting of it. There only the links of this process's effective user and of the folder's
 // owner are followed, for anyone else may have laid them.
 GESNPX_API bool MayFollowLink(const struct stat& link, const struct stat& folder) noexcept;
+
+}  // namespace v1
+}  // namespace gesnpx

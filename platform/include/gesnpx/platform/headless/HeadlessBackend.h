@@ -7,6 +7,9 @@
 #include "gesnpx/platform/window/UserScript.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 class HeadlessControl;
 
 // A backend without a display: every control that a number reaches, held in memory, and a
@@ -50,3 +53,6 @@ class GESNPX_API HeadlessBackend : public WindowBackend, public UserInput {
   std::vector<UserAction> script_;
   std::vector<std::unique_ptr<Window>> windows_;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

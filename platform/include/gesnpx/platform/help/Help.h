@@ -9,6 +9,9 @@
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The help engine: a request names a help file, a command and the command's data. The host
 // installs the presenter that fits it, like the message presenter: standard error in a
 // terminal, a real window in a GUI. Open is called on the user-interface thread.
@@ -36,3 +39,6 @@ class GESNPX_API StderrHelpPresenter : public HelpPresenter {
 };
 
 using ScopedHelpPresenter = ScopedInstall<HelpPresenter, &SetHelpPresenter>;
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -7,6 +7,9 @@
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The handle a module receives at attach: the loader's own handle of the library.
 using HINSTANCE = void*;
 
@@ -67,3 +70,6 @@ struct GESNPX_API ModuleLoad {
 // file must be a regular file whose ELF header and loadable segments lie inside it; a FIFO or a
 // device is refused without waiting. [ui-thread]
 GESNPX_API ModuleLoad LoadModule(std::string_view path);
+
+}  // namespace v1
+}  // namespace gesnpx

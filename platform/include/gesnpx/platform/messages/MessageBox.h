@@ -8,6 +8,9 @@
 #include "gesnpx/platform/base/ScopedInstall.h"
 #include "gesnpx/platform/base/Types.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 inline constexpr UINT MB_OK = 0x00;
 inline constexpr UINT MB_ICONEXCLAMATION = 0x30;
 inline constexpr UINT MB_ICONINFORMATION = 0x40;
@@ -55,3 +58,6 @@ class GESNPX_API StderrPresenter : public MessagePresenter {
 };
 
 using ScopedMessagePresenter = ScopedInstall<MessagePresenter, &SetMessagePresenter>;
+
+}  // namespace v1
+}  // namespace gesnpx

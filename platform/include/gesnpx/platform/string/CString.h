@@ -5,6 +5,9 @@
 
 #include "gesnpx/platform/base/Export.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The framework's text type: one pointer to the characters of a reference-counted,
 // copy-on-write block whose header stands before them. Every empty string points at one
 // shared static block, so constructing and destroying an empty string allocates nothing.
@@ -59,3 +62,6 @@ class GESNPX_API CString {
 };
 
 static_assert(sizeof(CString) == sizeof(void*), "CString is exactly one pointer wide");
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -7,6 +7,9 @@
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/Messages.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // How a backend finds the controls of a window by their number, for every backend alike: an
 // open-addressed table, at most half full so that every probe ends at a free slot. A template
 // numbers its items one after another, so each number lands in a slot of its own and a lookup
@@ -53,3 +56,6 @@ class ControlsByNumber {
 
   std::vector<Slot> slots_;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -4,6 +4,9 @@
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/string/CString.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 class CDialog;
 class CWnd;
 class ControlView;
@@ -50,3 +53,6 @@ GESNPX_API void DDX_Text(CDataExchange* exchange, int control, int& value);
 GESNPX_API void DDV_MaxChars(CDataExchange* exchange, const CString& value, int count);
 // From the controls: a value outside [minimum, maximum] fails.
 GESNPX_API void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, int maximum);
+
+}  // namespace v1
+}  // namespace gesnpx

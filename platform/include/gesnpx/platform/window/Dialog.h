@@ -7,6 +7,9 @@
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/Wnd.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 class CDataExchange;
 class DialogDispatcher;
 
@@ -54,3 +57,6 @@ class GESNPX_API CDialog : public CWnd {
   std::vector<CWnd*> bound_;                      // members bound by the data exchange
   std::vector<std::unique_ptr<CWnd>> temporary_;  // made by GetDlgItem, a few at most
 };
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -7,6 +7,9 @@
 #include "gesnpx/platform/window/Messages.h"
 #include "gesnpx/platform/window/Styles.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // A dialog as a module's resources describe it: the window, then its items in the order of
 // creation, which is also the Tab order among the items with a tab stop. Positions and sizes
 // are in dialog units, which each backend turns into pixels from the dialog's font.
@@ -77,3 +80,6 @@ struct DialogInit {
   UINT id;  // the number of the dialog it belongs to
   std::span<const DialogListEntries> lists;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

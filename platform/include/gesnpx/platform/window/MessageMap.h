@@ -6,6 +6,9 @@
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/Messages.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 class CWnd;
 
 // A window's message table: which handler a message from which control goes to. A table
@@ -46,3 +49,6 @@ AFX_MSGMAP_ENTRY OnHelpRequest(gesnpx::BOOL (Window::*handler)(HELPINFO*)) {
 // The first entry for a message, in the table or else in its bases; nullptr for none.
 GESNPX_API const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code,
                                                     UINT id) noexcept;
+
+}  // namespace v1
+}  // namespace gesnpx

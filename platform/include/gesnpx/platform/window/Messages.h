@@ -2,6 +2,9 @@
 
 #include "gesnpx/platform/base/Types.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The numbers of the window system's messages, notifications and commands that dialogs and
 // their controls exchange.
 
@@ -34,3 +37,6 @@ inline constexpr int kDefaultTextLimit = 32767;
 struct HELPINFO {
   UINT control;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

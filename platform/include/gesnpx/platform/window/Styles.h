@@ -2,6 +2,9 @@
 
 #include "gesnpx/platform/base/Types.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Style bits of windows and of the controls a dialog template describes.
 
 inline constexpr DWORD WS_POPUP = 0x80000000;
@@ -28,3 +31,6 @@ inline constexpr DWORD SS_RIGHT = 0x00000002;
 inline constexpr DWORD SS_TYPEMASK = 0x0000001F;
 
 inline constexpr DWORD CBS_DROPDOWNLIST = 0x00000003;
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -9,6 +9,9 @@
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // A user's actions on an open dialog, played in order by a backend's modal loop. Texts are
 // 8-bit characters, as the controls hold them.
 enum class UserActionKind : BYTE {
@@ -80,3 +83,6 @@ GESNPX_API int FindListEntry(const ListView& list, std::string_view text);
 // control the user cannot reach (disabled, hidden, of another kind, a frame) does nothing.
 GESNPX_API void PlayUserScript(WindowBackend& backend, HWND window,
                                std::span<const UserAction> script, UserInput& input);
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -10,6 +10,9 @@
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/DialogTemplate.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // The toolkit under the window model. A backend creates a dialog's window from its template,
 // holds the state of its controls and runs its modal loop; everything the dialog does goes
 // through this interface, so that the dialog and the framework never name a toolkit. Texts
@@ -125,3 +128,6 @@ GESNPX_API WindowBackend* CurrentWindowBackend() noexcept;
 GESNPX_API WindowBackend* InstallWindowBackend(WindowBackend* backend) noexcept;
 
 using ScopedWindowBackend = ScopedInstall<WindowBackend, &InstallWindowBackend>;
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -10,6 +10,9 @@
 #include "gesnpx/platform/window/DialogTemplate.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // What a host watches of the dialogs it lets the user work in: their state when asked, every
 // move of the focus that the program (not the user) makes, and the result each one ends with.
 
@@ -55,3 +58,6 @@ GESNPX_API WindowObserver* CurrentWindowObserver() noexcept;
 GESNPX_API void ReportDialogState(WindowBackend& backend, HWND window);
 
 using ScopedWindowObserver = ScopedInstall<WindowObserver, &SetWindowObserver>;
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -6,6 +6,9 @@
 #include "gesnpx/platform/window/MessageMap.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // A window of the framework: a dialog, or one control of a dialog once a data exchange or
 // GetDlgItem bound it. Before it is bound (and after its dialog closed) it refers to no
 // window, and every operation on it does nothing.
@@ -58,3 +61,6 @@ class GESNPX_API CWnd {
 // Moves the focus of an open dialog's window to a control on behalf of the program, and tells
 // the window observer.
 GESNPX_API void MoveFocus(WindowBackend& backend, HWND window, UINT control);
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -9,6 +9,10 @@
 #include "gesnpx/platform/window/WindowBackend.h"
 
 class QWidget;
+
+namespace gesnpx {
+inline namespace v1 {
+
 class QtDialogWindow;
 
 // The window model on Qt Widgets. Needs a QApplication for as long as it lives, and is made,
@@ -55,3 +59,6 @@ class GESNPX_API QtBackend : public WindowBackend {
   std::vector<std::unique_ptr<QtDialogWindow>> windows_;
   QString description_;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

@@ -4,6 +4,9 @@
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Message boxes as Qt message boxes, modal to the dialog that is open: the warning icon for
 // MB_ICONEXCLAMATION, the information icon for MB_ICONINFORMATION, and an OK button.
 class GESNPX_API QtMessagePresenter : public MessagePresenter {
@@ -17,3 +20,6 @@ class GESNPX_API QtHelpPresenter : public HelpPresenter {
  public:
   void Open(std::string_view file, UINT command, DWORD_PTR data) override;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

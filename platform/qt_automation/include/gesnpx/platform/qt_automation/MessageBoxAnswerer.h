@@ -7,6 +7,9 @@
 
 #include "gesnpx/platform/base/Export.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 // Answers every message box that opens while it lives with a click on its OK button, once the
 // box is on screen, and keeps what each one showed.
 class GESNPX_API MessageBoxAnswerer : public QObject {
@@ -33,3 +36,6 @@ class GESNPX_API MessageBoxAnswerer : public QObject {
 
   std::vector<Answered> boxes_;
 };
+
+}  // namespace v1
+}  // namespace gesnpx

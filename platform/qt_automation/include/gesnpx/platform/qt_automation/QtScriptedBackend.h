@@ -8,6 +8,9 @@
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "gesnpx/platform/window/UserScript.h"
 
+namespace gesnpx {
+inline namespace v1 {
+
 class MessageBoxAnswerer;
 
 // A picture of the dialog to save once so many actions of the script have been played.
@@ -62,3 +65,6 @@ class GESNPX_API QtScriptedBackend : public QtBackend, public UserInput {
   std::unique_ptr<MessageBoxAnswerer> answerer_;
   bool neverShown_ = false;
 };
+
+}  // namespace v1
+}  // namespace gesnpx
