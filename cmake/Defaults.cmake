@@ -59,3 +59,16 @@ function(gesnpx_shared_library target)
     target_link_options(${target} PRIVATE -Wl,-z,defs)
   endif()
 endfunction()
+
+# A library that is installed for hosts: its file is named OUTPUT_NAME (libOUTPUT_NAME.so.1), and
+# its symbols carry the version node NODE (for example GESNPX_PLATFORM_1.0), from one version
+# script per library made from cmake/library.map.in.
+# gesnpx_installed_library(TARGET OUTPUT_NAME NODE)
+function(gesnpx_installed_library target output_name node)
+  set(GESNPX_LIBRARY_FILE lib${output_name}.so.${PROJECT_VERSION_MAJOR})
+  set(GESNPX_VERSION_NODE ${node})
+  set(map ${CMAKE_BINARY_DIR}/symbols/${output_name}.map)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/library.map.in ${map} @ONLY)
+  set_target_properties(${target} PROPERTIES OUTPUT_NAME ${output_name} LINK_DEPENDS ${map})
+  target_link_options(${target} PRIVATE -Wl,--version-script=${map})
+endfunction()

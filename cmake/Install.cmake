@@ -1,8 +1,8 @@
 # What `cmake --install` puts where, and the package a host project finds it by:
-#   LIBDIR          libplatform.so, libkorrin.so (and libplatform_qt.so, with
-#                   libplatform_qt_automation.so that plchost plays scripts with), versioned
+#   LIBDIR          libgesnpx-platform.so, libgesnpx-korrin.so (and libgesnpx-platform-qt.so, with
+#                   libgesnpx-platform-qt-automation.so that plchost plays scripts with), versioned
 #   LIBDIR/gesnpx   libgesnpx.so, the module, which hosts load and never link
-#   LIBDIR/plchost  libplchost_qt.so, plchost's Qt dialog, which it opens for --backend qt
+#   LIBDIR/plchost  libgesnpx-plchost-qt.so, plchost's Qt dialog, which it opens for --backend qt
 #   BINDIR          plchost, and MANDIR/man1 its man page, made from its help by help2man
 #   INCLUDEDIR      gesnpx/*.h and gesnpx/platform/**, the headers a host compiles against
 #   DOCDIR          the README and docs/ beside it, as in the source tree, so its links hold
@@ -46,7 +46,7 @@ if(GESNPX_HOST)
   install(TARGETS plchost RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   if(GESNPX_QT)
     target_compile_definitions(plchost_run PRIVATE
-      PLCHOST_INSTALLED_QT_LAUNCHER="${host_to_libraries}/plchost/libplchost_qt.so")
+      PLCHOST_INSTALLED_QT_LAUNCHER="${host_to_libraries}/plchost/libgesnpx-plchost-qt.so")
     set_target_properties(plchost_qt PROPERTIES INSTALL_RPATH "$ORIGIN/..")
     install(TARGETS plchost_qt LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/plchost)
   endif()

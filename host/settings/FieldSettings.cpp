@@ -11,7 +11,6 @@
 namespace {
 
 using gesnpx::SettingsField;
-using gesnpx::SettingsFieldKind;
 
 std::string FieldNames() {
   std::string names;
@@ -85,7 +84,7 @@ std::string EntriesText(const std::vector<std::string>& entries) {
 std::variant<std::monostate, FieldError> AppendFieldActions(const FieldValue& value,
                                                             std::vector<UserAction>& script) {
   const SettingsField& field = *value.field;
-  if (field.kind == SettingsFieldKind::kList) {
+  if (field.kind == gesnpx::SettingsFieldKind::kList) {
     if (!field.entries.empty() && std::ranges::none_of(field.entries, [&](std::string_view entry) {
           return SameText(entry, value.text);
         })) {

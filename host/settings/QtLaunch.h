@@ -45,5 +45,5 @@ using QtLaunchFunction = std::optional<QtLaunchResult>(const std::string& file,
                                                        const PrinterInterfaces& printer,
                                                        const std::function<bool()>& launch);
 using QtLauncherEntry = QtLaunchFunction* (*)();
-inline constexpr const char* kQtLauncherFile = "libplchost_qt.so";
+inline constexpr const char* kQtLauncherFile = "libgesnpx-plchost-qt.so";
 inline constexpr const char* kQtLauncherEntry = "PlchostQtLauncher";

@@ -14,8 +14,8 @@ static_assert(TRUE == 1 && FALSE == 0, "whichever header defined them, they mean
 
 int main() {
   const gesnpx::BOOL shown = TRUE;
-  const CString text("coexists");
-  const HWND none = nullptr;
-  std::printf("%s %d %u %d\n", text.GetString(), shown, WM_COMMAND, none == nullptr);
+  const gesnpx::CString text("coexists");
+  const gesnpx::HWND none = nullptr;
+  std::printf("%s %d %u %d\n", text.GetString(), shown, gesnpx::WM_COMMAND, none == nullptr);
   return 0;
 }

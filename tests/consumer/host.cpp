@@ -13,12 +13,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Installed before any module is loaded, as a host does at start-up.
-  MessageRecorder messages;
-  const ScopedMessagePresenter presenter(messages);
-  HeadlessBackend backend({UserAction{UserActionKind::Key, 0, {}, 0, DialogKey::Escape}});
-  const ScopedWindowBackend installed(backend);
+  gesnpx::MessageRecorder messages;
+  const gesnpx::ScopedMessagePresenter presenter(messages);
+  gesnpx::HeadlessBackend backend(
+      {gesnpx::UserAction{gesnpx::UserActionKind::Key, 0, {}, 0, gesnpx::DialogKey::Escape}});
+  const gesnpx::ScopedWindowBackend installed(backend);
 
-  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
+  gesnpx::ModuleLoad load = gesnpx::LoadModule(GESNPX_MODULE_PATH);
   if (!load.module) {
     std::fprintf(stderr, "cannot load %s: %s\n", GESNPX_MODULE_PATH, load.error.c_str());
     return 1;
@@ -27,7 +28,8 @@ int main(int argc, char** argv) {
   load.module->Entry<PlcDetailsFunction>("PlcDetails")(&details);
   std::printf("%s\n", details.displayName.GetString());
 
-  const bool launched = load.module->Entry<LaunchFunction>("LaunchObject")(CString(argv[1]));
+  const bool launched =
+      load.module->Entry<LaunchFunction>("LaunchObject")(gesnpx::CString(argv[1]));
   std::printf("launch %s, %zu messages\n", launched ? "true" : "false", messages.Messages().size());
   return 0;
 }

@@ -75,7 +75,7 @@ TEST_P(InfoLoadFailureTest, NamesThePathAndTheReasonOnOneLine) {
 INSTANTIATE_TEST_SUITE_P(
     Modules, InfoLoadFailureTest,
     testing::Values(LoadFailure{"/nonexistent/libgesnpx.so", "no such file"},
-                    LoadFailure{GESNPX_LIBRARY_DIR "/libkorrin.so",
+                    LoadFailure{GESNPX_LIBRARY_DIR "/libgesnpx-korrin.so",
                                 "not a module: no entry point DllMain"},
                     LoadFailure{GESNPX_SOURCE_DIR "/CMakeLists.txt", "not a loadable library ("},
                     LoadFailure{REFUSING_MODULE_PATH, "the module refused to attach"}));
@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
 // truncated copy of the module.
 TEST(InfoCommandTest, LoadsExactlyTheNamedFileOrSaysWhyNot) {
   const ScratchFolder folder;
-  std::filesystem::copy_file(GESNPX_LIBRARY_DIR "/libkorrin.so", folder.Path("libgesnpx.so"));
+  std::filesystem::copy_file(GESNPX_LIBRARY_DIR "/libgesnpx-korrin.so",
+                             folder.Path("libgesnpx.so"));
   ASSERT_EQ(mkfifo(folder.Path("fifo.so").c_str(), 0600), 0);
   Bytes truncated = ReadBytes(kDriverPath);
   truncated.resize(4096);

@@ -91,7 +91,7 @@ TEST(LifecycleTest, ThreadNotificationsChangeNothing) {
 
 TEST(LifecycleTest, ReportsWhyALibraryIsNotAModule) {
   EXPECT_EQ(LoadModule("/nonexistent/libgesnpx.so").error, "no such file");
-  EXPECT_EQ(LoadModule(GESNPX_LIBRARY_DIR "/libkorrin.so").error,
+  EXPECT_EQ(LoadModule(GESNPX_LIBRARY_DIR "/libgesnpx-korrin.so").error,
             "not a module: no entry point DllMain");
   EXPECT_EQ(LoadModule(GESNPX_SOURCE_DIR "/CMakeLists.txt").error,
             "not a loadable library (no ELF header)");

@@ -106,7 +106,7 @@ TEST(LoaderTest, ANameWithoutASlashIsTheFileInTheCurrentFolder) {
   EXPECT_EQ(LoadModule("libgesnpx.so").error, "no such file")
       << "never the built module along the search path";
 
-  std::filesystem::copy_file(GESNPX_LIBRARY_DIR "/libkorrin.so", "libgesnpx.so");
+  std::filesystem::copy_file(GESNPX_LIBRARY_DIR "/libgesnpx-korrin.so", "libgesnpx.so");
   EXPECT_EQ(LoadModule("libgesnpx.so").error, "not a module: no entry point DllMain");
 
   // Another name: where freed libraries stay mapped, the loader hands back the one it already

@@ -31,12 +31,12 @@ std::vector<std::string> QtLibrariesNeededBy(const std::string& library) {
 }
 
 TEST(LinkedLibrariesTest, TheBackendNeedsQtWidgetsGuiAndCoreOnly) {
-  EXPECT_THAT(QtLibrariesNeededBy("libplatform_qt.so"),
+  EXPECT_THAT(QtLibrariesNeededBy("libgesnpx-platform-qt.so"),
               UnorderedElementsAre("libQt6Widgets.so.6", "libQt6Gui.so.6", "libQt6Core.so.6"));
 }
 
 TEST(LinkedLibrariesTest, QtTestIsTheAutomationLibrarysOwn) {
-  EXPECT_THAT(QtLibrariesNeededBy("libplatform_qt_automation.so"),
+  EXPECT_THAT(QtLibrariesNeededBy("libgesnpx-platform-qt-automation.so"),
               testing::Contains("libQt6Test.so.6"));
 }
 

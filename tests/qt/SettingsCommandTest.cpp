@@ -241,7 +241,7 @@ TEST(SettingsWithoutQtLibraryTest, RunsHeadlessAndRefusesTheQtBackendNamingTheLi
   EXPECT_EQ(headless.status, 0) << headless.errors;
   const CommandResult qt =
       RunCommand("QT_QPA_PLATFORM=offscreen " + plchost + arguments + " --backend qt");
-  const std::string library = folder.Path("lib/libplchost_qt.so");
+  const std::string library = folder.Path("lib/libgesnpx-plchost-qt.so");
   EXPECT_EQ(qt.status, 2);
   EXPECT_EQ(qt.output, "");
   EXPECT_EQ(qt.errors, "plchost: cannot load the Qt backend " + library + ": " + library +

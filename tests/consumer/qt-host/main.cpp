@@ -13,10 +13,10 @@
 
 namespace {
 
-class ResultPrinter : public WindowObserver {
+class ResultPrinter : public gesnpx::WindowObserver {
  public:
-  void StateReported(const DialogState&) override {}
-  void FocusMoved(UINT) override {}
+  void StateReported(const gesnpx::DialogState&) override {}
+  void FocusMoved(gesnpx::UINT) override {}
   void DialogClosed(long result) override { std::printf("dialog closed with %ld\n", result); }
 };
 
@@ -28,10 +28,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication application(argc, argv);
-  QtMessagePresenter messages;
-  const ScopedMessagePresenter messagePresenter(messages);
-  QtBackend backend;
-  const ScopedWindowBackend installed(backend);
+  gesnpx::QtMessagePresenter messages;
+  const gesnpx::ScopedMessagePresenter messagePresenter(messages);
+  gesnpx::QtBackend backend;
+  const gesnpx::ScopedWindowBackend installed(backend);
   // The user presses Esc once the dialog is up: the first turn of its modal loop.
   QTimer::singleShot(0, [] {
     if (QWidget* dialog = QApplication::activeModalWidget()) {
@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
     }
   });
   ResultPrinter printer;
-  const ScopedWindowObserver observer(printer);
+  const gesnpx::ScopedWindowObserver observer(printer);
 
-  ModuleLoad load = LoadModule(GESNPX_MODULE_PATH);
+  gesnpx::ModuleLoad load = gesnpx::LoadModule(GESNPX_MODULE_PATH);
   if (!load.module) {
     std::fprintf(stderr, "cannot load %s: %s\n", GESNPX_MODULE_PATH, load.error.c_str());
     return 1;
@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
   PlcDetailsRecord details{};
   load.module->Entry<PlcDetailsFunction>("PlcDetails")(&details);
   std::printf("%s\n", details.displayName.GetString());
-  const bool launched = load.module->Entry<LaunchFunction>("LaunchObject")(CString(argv[1]));
+  const bool launched =
+      load.module->Entry<LaunchFunction>("LaunchObject")(gesnpx::CString(argv[1]));
   std::printf("launch %s\n", launched ? "true" : "false");
   return 0;
 }
