@@ -48,7 +48,12 @@ class EndingSignalTest : public RuntimeFolderTest, public testing::WithParamInte
 
 TEST_P(EndingSignalTest, RemovesTheFolderAndEndsTheRunAsTheSignalDoes) {
   const auto run = StartLongRun();
-  ASSERT_EQ(temporary_.Names().size(), 1u) << "the run's folder";
+  const std::vector<std::string> held = temporary_.Names();
+  ASSERT_EQ(held.size(), 1u) << "the run's folder";
+  // What a session bus started for the run keeps there.
+  const std::filesystem::path inside = temporary_.Root() / held.front() / "dbus-1" / "services";
+  std::filesystem::create_directories(inside);
+  WriteBytes((inside / "service").string(), Bytes{'s'});
   run->Signal(GetParam());
   const RunningProgram::Ended ended = run->Finish();
   EXPECT_EQ(ended.signal, GetParam());
