@@ -47,6 +47,7 @@ std::vector<std::string> Repeated(const std::string& action) {
 
 const LostDuring kLosses[] = {
     {"AUsersRun", {}, R"({"event":"focus")", 1, false},
+    {"Pastes", Repeated("paste:7006:AB"), R"({"event":"state")", 2, true},
     {"TypedCharacters", Repeated("type:7006:A"), R"({"event":"state")", 2, true},
     {"KeysPressed", Repeated("key:Tab"), R"({"event":"state")", 2, true},
 };
