@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "file/Descriptor.h"
+#include "file/FileLock.h"
 #include "gesnpx/platform/file/FileSystem.h"
 
 namespace gesnpx {
@@ -63,10 +64,11 @@ bool CFile::Open(LPCSTR path, UINT openFlags, CFileException* error) noexcept {
     if (!S_ISREG(status.st_mode)) {
       return Refused(error, 0);
     }
-    // A reader waits for an in-place save, which holds the exclusive lock, and holds a save
-    // off until it closes, so that it never sees a file half written.
-    if (mode.flags == modeRead) {
-      WaitForLock(opened.Get(), LOCK_SH);
+    // A reader waits for a save, which holds the exclusive lock, and holds a save off until it
+    // closes, so that it never sees a file half written. A file that another program keeps
+    // locked for longer does not open.
+    if (mode.flags == modeRead && TakeLock(system, opened.Get(), LOCK_SH) == LockTaken::kBusy) {
+      return Refused(error, errno);
     }
     const int flags = system.Fcntl(opened.Get(), F_GETFL, 0);
     if (flags < 0 || system.Fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {

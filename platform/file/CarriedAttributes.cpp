@@ -1,13 +1,9 @@
 #include "file/CarriedAttributes.h"
 
-#include <fcntl.h>
-
 #include <cerrno>
 #include <optional>
 #include <string_view>
 #include <vector>
-
-#include "file/Descriptor.h"
 
 namespace gesnpx {
 inline namespace v1 {
@@ -69,20 +65,10 @@ bool CarryExtendedAttributes(FileSystem& system, int from, int to) {
   return true;
 }
 
-int OpenTarget(FileSystem& system, const SaveTarget& target, int access) {
-  return system.OpenAt(target.folder.Get(), target.Name(),
-                       access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0);
-}
-
 }  // namespace
 
-bool CarryAttributes(FileSystem& system, const SaveTarget& target, int to) {
-  Descriptor from(OpenTarget(system, target, O_RDONLY));
-  if (!from.IsOpen() && errno == EACCES) {
-    from.Reset(OpenTarget(system, target, O_WRONLY));  // a file its user may write, not read
-  }
-  return from.IsOpen() && CarryExtendedAttributes(system, from.Get(), to) &&
-         system.CopyAccessAcl(from.Get(), to) == 0;
+bool CarryAttributes(FileSystem& system, int from, int to) {
+  return CarryExtendedAttributes(system, from, to) && system.CopyAccessAcl(from, to) == 0;
 }
 
 }  // namespace v1

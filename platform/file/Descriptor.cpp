@@ -71,17 +71,6 @@ std::size_t WriteAllAt(int descriptor, const void* buffer, std::size_t count,
   });
 }
 
-bool WaitForLock(int descriptor, int operation) noexcept {
-  for (;;) {
-    if (CurrentFileSystem().Flock(descriptor, operation) == 0) {
-      return true;
-    }
-    if (errno != EINTR) {
-      return false;
-    }
-  }
-}
-
 bool CloseDescriptor(int& descriptor) noexcept {
   if (descriptor < 0) {
     return true;

@@ -27,10 +27,6 @@ bool WriteAll(int descriptor, const void* buffer, std::size_t count) noexcept;
 std::size_t WriteAllAt(int descriptor, const void* buffer, std::size_t count,
                        off_t offset) noexcept;
 
-// Waits for the advisory lock (flock) of an open file, LOCK_SH or LOCK_EX. A file system that
-// keeps no locks leaves the file unlocked, which only this answer tells: false.
-bool WaitForLock(int descriptor, int operation) noexcept;
-
 // Closes a descriptor (none: -1) and leaves -1 in its place; false when the system reports an
 // error, for a write may then be lost.
 bool CloseDescriptor(int& descriptor) noexcept;

@@ -97,6 +97,9 @@ class ContainedFileSystem final : public FileSystem {
   int Flock(int descriptor, int operation) override {
     return Contained([&] { return installed->Flock(descriptor, operation); });
   }
+  int RecordLockConflict(int descriptor, int type) override {
+    return Contained([&] { return installed->RecordLockConflict(descriptor, type); });
+  }
   ssize_t ListXattr(int descriptor, char* names, std::size_t size) override {
     return Contained([&] { return installed->ListXattr(descriptor, names, size); });
   }
@@ -210,6 +213,16 @@ int FileSystem::Fcntl(int descriptor, int command, int argument) {
 
 int FileSystem::Flock(int descriptor, int operation) {
   return ::flock(descriptor, operation);
+}
+
+int FileSystem::RecordLockConflict(int descriptor, int type) {
+  struct flock probe {};
+  probe.l_type = static_cast<short>(type);
+  probe.l_whence = SEEK_SET;  // from the start, length 0: the whole file
+  if (::fcntl(descriptor, F_OFD_GETLK, &probe) != 0) {
+    return -1;
+  }
+  return probe.l_type == F_UNLCK ? 0 : 1;
 }
 
 ssize_t FileSystem::ListXattr(int descriptor, char* names, std::size_t size) {

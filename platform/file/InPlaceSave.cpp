@@ -1,7 +1,6 @@
 #include "file/InPlaceSave.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -24,41 +23,33 @@ bool Restore(FileSystem& system, int file, const std::vector<BYTE>& old, std::si
 
 }  // namespace
 
-bool SaveInPlace(FileSystem& system, const SaveTarget& target, std::span<const BYTE> bytes) {
-  // The target was a regular file when it was found; should another file have taken its name
-  // since, the open neither follows a link nor waits for a FIFO.
-  Descriptor file(system.OpenAt(target.folder.Get(), target.Name(),
-                                O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0));
+bool SaveInPlace(FileSystem& system, const OpenTarget& target, std::span<const BYTE> bytes) {
+  // The lock is held since before the file was looked at, so its length is that of now.
   struct stat status {};
-  if (!file.IsOpen() || system.Fstat(file.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+  if (target.access != O_RDWR || system.Fstat(target.file.Get(), &status) != 0 ||
+      !S_ISREG(status.st_mode)) {
     return false;
   }
-  // Readers of the platform wait until the new bytes are whole, or the old ones back; the
-  // file is looked at again once no one else reads or writes it.
-  WaitForLock(file.Get(), LOCK_EX);
-  if (system.Fstat(file.Get(), &status) != 0) {
-    return false;
-  }
+  const int file = target.file.Get();
   std::vector<BYTE> old;
   if (status.st_size < 0 || static_cast<std::uintmax_t>(status.st_size) > old.max_size()) {
     return false;
   }
   old.resize(static_cast<std::size_t>(status.st_size));
-  const std::optional<std::size_t> got = ReadAllAt(file.Get(), old.data(), old.size(), 0);
+  const std::optional<std::size_t> got = ReadAllAt(file, old.data(), old.size(), 0);
   if (!got) {
     return false;
   }
   old.resize(*got);
   // No cut before the write: until the write fails, the bytes not yet reached are the old ones.
-  const std::size_t reached = WriteAllAt(file.Get(), bytes.data(), bytes.size(), 0);
-  if (reached == bytes.size() &&
-      system.Ftruncate(file.Get(), static_cast<off_t>(bytes.size())) == 0 &&
-      system.Fsync(file.Get()) == 0) {
+  const std::size_t reached = WriteAllAt(file, bytes.data(), bytes.size(), 0);
+  if (reached == bytes.size() && system.Ftruncate(file, static_cast<off_t>(bytes.size())) == 0 &&
+      system.Fsync(file) == 0) {
     return true;  // the bytes are on the disk; closing cannot lose them any more
   }
   // Once the whole image is written the cut may have taken the old tail as well.
   const std::size_t changed = reached == bytes.size() ? old.size() : std::min(reached, old.size());
-  Restore(system, file.Get(), old, changed);
+  Restore(system, file, old, changed);
   return false;
 }
 

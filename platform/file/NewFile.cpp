@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
 
 #include "file/Leftovers.h"
 
@@ -18,7 +21,26 @@ namespace {
 constexpr int kNameAttempts = 100;
 constexpr mode_t kNewFileMode = 0666;  // less the process's umask
 
-std::atomic<unsigned> newFileCounter{0};
+std::atomic<std::uint64_t> fallbackCounter{0};
+
+// kRandomDigits hexadecimal digits from the system's random source, or, where it gives none,
+// from a counter spread by a mixing function: the name is then still unlikely to be anyone
+// else's, and the exclusive creation keeps it from being another file's.
+std::string RandomPart() {
+  std::uint64_t value = 0;
+  if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+    value = fallbackCounter.fetch_add(1, std::memory_order_relaxed) +
+            static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    value = (value ^ (value >> 31)) * 0x9e3779b97f4a7c15u;
+    value ^= value >> 29;
+  }
+  std::string digits(kRandomDigits, '0');
+  for (char& digit : digits) {
+    digit = kRandomDigitSet[value & 0xf];
+    value >>= 4;
+  }
+  return digits;
+}
 
 enum class Claim { kHeld, kTaken, kFailed };
 
@@ -48,15 +70,11 @@ bool NamesFile(FileSystem& system, int folder, const char* name, int descriptor)
 }
 
 bool CreateNewFile(FileSystem& system, const SaveTarget& target, NewFile& made) {
-  // The process is asked once: a child after a fork shares it, and O_EXCL keeps their names
-  // apart.
-  static const std::string process = std::to_string(::getpid());
-  const std::string prefix = NewFilePrefix(target).append(process).append(1, '-');
+  const std::string prefix = NewFilePrefix(target);
   // Only the owner may see the bytes until they carry the target's own permission bits.
   const mode_t mode = target.exists ? S_IRUSR | S_IWUSR : kNewFileMode;
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    made.name = prefix;
-    made.name.append(std::to_string(newFileCounter.fetch_add(1, std::memory_order_relaxed)));
+    made.name = prefix + RandomPart();
     made.file.Reset(system.OpenAt(target.folder.Get(), made.name.c_str(),
                                   O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
     if (!made.file.IsOpen()) {

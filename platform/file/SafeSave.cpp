@@ -41,14 +41,20 @@ bool Save(std::string_view path, std::span<const BYTE> bytes) {
     return false;
   }
   RemoveLeftovers(system, target);
+  // The lock keeps our readers from a file half written, and the save from a file that another
+  // program holds locked; it is held until the save ends.
+  OpenTarget old;
+  if (target.exists && !OpenSaveTarget(system, target, old)) {
+    return false;
+  }
   // A rename would leave the file's other names with the old bytes.
   if (target.exists && target.links > 1) {
-    return SaveInPlace(system, target, bytes);
+    return SaveInPlace(system, old, bytes);
   }
   NewFile made;
   if (!CreateNewFile(system, target, made)) {
     const bool folderRefusesNewFiles = errno == EACCES || errno == EPERM;
-    return folderRefusesNewFiles && target.exists && SaveInPlace(system, target, bytes);
+    return folderRefusesNewFiles && target.exists && SaveInPlace(system, old, bytes);
   }
   // A new file that cannot carry the target's owner, group, extended attributes and ACL
   // would take the file away from its users or change who may do what with it. The owner
@@ -56,9 +62,9 @@ bool Save(std::string_view path, std::span<const BYTE> bytes) {
   // set-id bits.
   const int file = made.file.Get();
   if (target.exists && (system.Fchown(file, target.owner, target.group) != 0 ||
-                        !CarryAttributes(system, target, file))) {
+                        !CarryAttributes(system, old.file.Get(), file))) {
     Discard(system, target, made);
-    return SaveInPlace(system, target, bytes);
+    return SaveInPlace(system, old, bytes);
   }
   const bool replaced = (!target.exists || system.Fchmod(file, target.mode) == 0) &&
                         WriteAll(file, bytes.data(), bytes.size()) && system.Fsync(file) == 0 &&

@@ -1,6 +1,7 @@
 #include "file/SaveTarget.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "file/FileLock.h"
 #include "gesnpx/platform/file/SafeSave.h"
 
 namespace gesnpx {
@@ -19,6 +21,9 @@ namespace {
 
 constexpr int kMostLinks = 40;  // the system's own limit on links followed in one path
 constexpr mode_t kPermissionBits = 07777;
+// A target this process may not read, or not write (a running program's text), opens for the
+// one access it has.
+constexpr std::array<int, 3> kTargetAccess{O_RDWR, O_WRONLY, O_RDONLY};
 
 // The length of the folder part of path, with its final slash.
 std::size_t FolderLength(std::string_view path) {
@@ -87,6 +92,23 @@ bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
     }
     const std::string_view to(destination.data(), static_cast<std::size_t>(length));
     path = to.front() == '/' ? std::string(to) : target.path.substr(0, target.nameStart).append(to);
+  }
+  return false;
+}
+
+bool OpenSaveTarget(FileSystem& system, const SaveTarget& target, OpenTarget& opened) {
+  for (const int access : kTargetAccess) {
+    // The target was a regular file when it was found; should another file have taken its
+    // name since, the open neither follows a link nor waits for a FIFO.
+    opened.file.Reset(system.OpenAt(target.folder.Get(), target.Name(),
+                                    access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0));
+    opened.access = access;
+    if (opened.file.IsOpen()) {
+      return TakeLock(system, opened.file.Get(), LOCK_EX) != LockTaken::kBusy;
+    }
+    if (errno != EACCES && errno != ETXTBSY) {
+      return false;
+    }
   }
   return false;
 }

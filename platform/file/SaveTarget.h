@@ -31,5 +31,17 @@ struct SaveTarget {
 // for one), or its folder does not open.
 bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target);
 
+// The existing target, open for the save: for reading and writing where this process may,
+// otherwise for one of them. It holds the target's exclusive lock from before its bytes or
+// attributes are read until the save ends.
+struct OpenTarget {
+  Descriptor file{-1};
+  int access = O_RDONLY;  // O_RDWR, O_WRONLY or O_RDONLY
+};
+
+// Opens the existing target and takes its lock; false, with errno set, when it does not open
+// or another holder kept a lock on it for the whole wait.
+bool OpenSaveTarget(FileSystem& system, const SaveTarget& target, OpenTarget& opened);
+
 }  // namespace v1
 }  // namespace gesnpx

@@ -12,6 +12,7 @@
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/platform/file/FileSystem.h"
 #include "settings/SettingsTest.h"
+#include "support/LockHolder.h"
 
 namespace {
 
@@ -121,6 +122,21 @@ TEST_F(AtrFileLockTest, ASaveInPlaceWritesAndCutsUnderTheExclusiveLock) {
   EXPECT_GT(watching.writes, 0);
   EXPECT_EQ(watching.writesWithoutTheExclusiveLock, 0);
   EXPECT_EQ(watching.readsWithoutALock, 0);
+}
+
+TEST_F(AtrFileLockTest, AFileThatAnotherProgramKeepsLockedActsAsOneThatDoesNotOpen) {
+  const Bytes mine = AtrFileWith({{2, "MINE"}});
+  WriteBytes(File(), mine);
+  const LockHolder other(File(), LockKind::kOfdWrite);
+  ASSERT_TRUE(other.Held());
+  EXPECT_FALSE(Export<AtrFileFunction>("IsAtrFileExist")(CString(File().c_str())));
+  EXPECT_FALSE(Export<AtrFileFunction>("IsAtrFileMatchingWithPLCDll")(CString(File().c_str())));
+  // The launch replaces no file it could not read, and its "Ok" cannot save either.
+  Launch(File(), {Type(kIdBox[0], "NEW"), Click(kOk), Click(kCancel)});
+  EXPECT_EQ(MessageTexts(),
+            std::vector<std::string>{"Error M03_7:  Unable to save PLC attributes file (*.atr)."});
+  EXPECT_EQ(ReadBytes(File()), mine);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"link.atr"});
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "support/AtrFiles.h"
 #include "support/LoadedDriver.h"
+#include "support/LockHolder.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
 #include "support/UnprivilegedScope.h"
@@ -266,6 +267,27 @@ TEST(AtrCommandTest, ACreateThroughAnotherUsersLinkInAStickyFolderIsDenied) {
   }
   EXPECT_EQ(ReadBytes(secret), (Bytes{'S', 'E', 'C', 'R', 'E', 'T', '\n'}));
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"s.txt", "sticky"}));
+}
+
+TEST(AtrCommandTest, AFileThatAnotherProgramHoldsLockedIsGivenUpOnAndKept) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("f.atr");
+  WriteBytes(path, DefaultAtrFile());
+  const LockHolder other(path, LockKind::kFlockExclusive);
+  ASSERT_TRUE(other.Held());
+  const CommandResult check = Atr("check " + path);
+  EXPECT_EQ(check.status, 1);
+  EXPECT_EQ(check.output, "exists        false\nmatches       false\n");
+  const CommandResult show = Atr("show " + path);
+  EXPECT_EQ(show.status, 1);
+  EXPECT_EQ(show.errors, "plchost: cannot read " + path + "\n");
+  const CommandResult set = RunCommand(PlchostPath() + " settings " + path + " --set timeout=77");
+  EXPECT_EQ(set.status, 1);
+  EXPECT_NE(set.output.find("message  Error M03_7:  Unable to save PLC attributes file (*.atr)."),
+            std::string::npos)
+      << set.output;
+  EXPECT_EQ(ReadBytes(path), DefaultAtrFile());
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.atr"});
 }
 
 struct OddCode {

@@ -192,11 +192,9 @@ TEST_P(SafeSaveCarryFaultTest, WhatCannotBeCarriedOverMakesTheSaveWriteInPlace) 
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"target.atr"});
 }
 
-// The folder is the first open, the target's own the second. One name is listed and read in
-// two calls each (its size, then the bytes), then set.
+// One name is listed and read in two calls each (its size, then the bytes), then set.
 INSTANTIATE_TEST_SUITE_P(Steps, SafeSaveCarryFaultTest,
-                         testing::Values(CarryFault{"OpenOfTheTarget", {FileStep::kOpen, 2}},
-                                         CarryFault{"SizeOfTheList", {FileStep::kXattr, 1}},
+                         testing::Values(CarryFault{"SizeOfTheList", {FileStep::kXattr, 1}},
                                          CarryFault{"List", {FileStep::kXattr, 2}},
                                          CarryFault{"SizeOfAValue", {FileStep::kXattr, 3}},
                                          CarryFault{"Value", {FileStep::kXattr, 4}},

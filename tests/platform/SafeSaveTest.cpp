@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/FaultyFileSystem.h"
+#include "support/LockHolder.h"
 #include "support/ScratchFolder.h"
 #include "support/UnprivilegedScope.h"
 
@@ -228,16 +229,18 @@ TEST_P(SafeSaveFaultTest, LeavesTheOldFileAndNoNewOne) {
   EXPECT_EQ(folder.Names(), Names{"target.atr"});
 }
 
-// The first close is that of the target, opened to read its attributes; the one fcntl makes
-// the descriptor that holds the new file's lock until the save ends.
+// The folder is the first open and the target the second; the first close is that of the new
+// file before its rename. The one fcntl makes the descriptor that holds the new file's lock
+// until the save ends.
 INSTANTIATE_TEST_SUITE_P(
     Steps, SafeSaveFaultTest,
-    testing::Values(SaveFault{FileStep::kOpen, 1}, SaveFault{FileStep::kCreate, 1},
-                    SaveFault{FileStep::kFlags, 1}, SaveFault{FileStep::kMode, 1},
-                    SaveFault{FileStep::kWrite, 1}, SaveFault{FileStep::kWrite, 2},
-                    SaveFault{FileStep::kWrite, 3}, SaveFault{FileStep::kWrite, 4},
-                    SaveFault{FileStep::kWrite, 5}, SaveFault{FileStep::kFlush, 1},
-                    SaveFault{FileStep::kClose, 2}, SaveFault{FileStep::kRename, 1}),
+    testing::Values(SaveFault{FileStep::kOpen, 1}, SaveFault{FileStep::kOpen, 2},
+                    SaveFault{FileStep::kCreate, 1}, SaveFault{FileStep::kFlags, 1},
+                    SaveFault{FileStep::kMode, 1}, SaveFault{FileStep::kWrite, 1},
+                    SaveFault{FileStep::kWrite, 2}, SaveFault{FileStep::kWrite, 3},
+                    SaveFault{FileStep::kWrite, 4}, SaveFault{FileStep::kWrite, 5},
+                    SaveFault{FileStep::kFlush, 1}, SaveFault{FileStep::kClose, 1},
+                    SaveFault{FileStep::kRename, 1}),
     [](const testing::TestParamInfo<SaveFault>& paramInfo) {
       return FileStepName(paramInfo.param.step) + std::to_string(paramInfo.param.occurrence);
     });
@@ -550,34 +553,30 @@ struct Leftover {
   bool removed;
 };
 
+const std::string kMarked = ".target.atr.~gesnpx-";  // and 16 hexadecimal digits
+
 TEST(SafeSaveTest, RemovesTheNewFilesThatKilledSavesLeftBesideTheTargetAndNothingElse) {
   ScratchFolder folder;
   const std::string path = folder.Path("target.atr");
   WriteBytes(path, kOld);
   const std::string gone = std::to_string(GoneProcess());
-  const std::string running = std::to_string(::getpid());
-  const std::string parent = std::to_string(::getppid());
   const std::vector<Leftover> entries{
-      {".target.atr." + gone + "-3", EntryKind::kFile, true},
-      {".target.atr." + gone + "-12", EntryKind::kFile, true},
-      // A running save holds the lock of its file, whatever its number says: it may run
-      // where this process cannot see it, as in another pid namespace.
-      {".target.atr." + gone + "-6", EntryKind::kLockedFile, false},
-      {".target.atr." + running + "-3", EntryKind::kLockedFile, false},
-      {".target.atr." + parent + "-1", EntryKind::kLockedFile, false},
-      // A killed save's number may be another process's by now.
-      {".target.atr." + running + "-4", EntryKind::kFile, true},
-      {".target.atr." + parent + "-2", EntryKind::kFile, true},
-      {".other.atr." + gone + "-1", EntryKind::kFile, false},
-      {"target.atr." + gone + "-1", EntryKind::kFile, false},
-      {".target.atr." + gone, EntryKind::kFile, false},
-      {".target.atr." + gone + "-", EntryKind::kFile, false},
-      {".target.atr." + gone + "-1x", EntryKind::kFile, false},
-      {".target.atr.0" + gone + "-1", EntryKind::kFile, false},
-      {".target.atr.-" + gone + "-1", EntryKind::kFile, false},
-      {".target.atr.0-1", EntryKind::kFile, false},
-      {".target.atr." + gone + "-4", EntryKind::kFolder, false},
-      {".target.atr." + gone + "-5", EntryKind::kLink, false},
+      {kMarked + "0123456789abcdef", EntryKind::kFile, true},
+      {kMarked + "00000000000000a0", EntryKind::kFile, true},
+      // A running save holds the lock of its file, whatever process namespace it runs in.
+      {kMarked + "fedcba9876543210", EntryKind::kLockedFile, false},
+      // A user's own files, which no save of ours names so.
+      {".target.atr." + gone + "-3", EntryKind::kFile, false},
+      {".target.atr." + std::to_string(::getpid()) + "-1", EntryKind::kFile, false},
+      {kMarked + "0123456789abcde", EntryKind::kFile, false},
+      {kMarked + "0123456789abcdef0", EntryKind::kFile, false},
+      {kMarked + "0123456789ABCDEF", EntryKind::kFile, false},
+      {kMarked + "0123456789abcdeg", EntryKind::kFile, false},
+      {".target.atr.gesnpx-0123456789abcdef", EntryKind::kFile, false},
+      {".other.atr.~gesnpx-0123456789abcdef", EntryKind::kFile, false},
+      {"target.atr.~gesnpx-0123456789abcdef", EntryKind::kFile, false},
+      {kMarked + "00000000000000f1", EntryKind::kFolder, false},
+      {kMarked + "00000000000000f2", EntryKind::kLink, false},
   };
   Names kept{"target.atr"};
   std::vector<LockedFile> locked;
@@ -606,13 +605,43 @@ TEST(SafeSaveTest, RemovesTheNewFilesThatKilledSavesLeftBesideTheTargetAndNothin
   EXPECT_TRUE(Save(path, kNew));
   EXPECT_EQ(folder.Names(), kept);
   EXPECT_EQ(ReadBytes(path), kNew);
+  EXPECT_EQ(ReadBytes(folder.Path(".target.atr." + gone + "-3")), kOld);
 }
+
+class SafeSaveLockedLeftoverTest : public testing::TestWithParam<LockKind> {};
+
+TEST_P(SafeSaveLockedLeftoverTest, AFileThatAnotherProgramHoldsLockedStays) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  WriteBytes(path, kOld);
+  const std::string name = kMarked + "0123456789abcdef";
+  WriteBytes(folder.Path(name), kOld);
+  bool saved = false;
+  {
+    const LockHolder other(folder.Path(name), GetParam());
+    ASSERT_TRUE(other.Held());
+    saved = Save(path, kNew);
+  }
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(folder.Names(), (Names{name, "target.atr"}));
+  EXPECT_EQ(ReadBytes(folder.Path(name)), kOld);
+  EXPECT_TRUE(Save(path, kOld)) << "and once it lets go, the next save removes it";
+  EXPECT_EQ(folder.Names(), Names{"target.atr"});
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, SafeSaveLockedLeftoverTest,
+                         testing::Values(LockKind::kFlockShared, LockKind::kPosixRead,
+                                         LockKind::kPosixWrite, LockKind::kOfdRead,
+                                         LockKind::kOfdWrite),
+                         [](const testing::TestParamInfo<LockKind>& paramInfo) {
+                           return std::string(LockKindName(paramInfo.param));
+                         });
 
 TEST(SafeSaveTest, AFolderThatCannotBeListedKeepsItsLeftoversAndStillSaves) {
   ScratchFolder folder;
   const std::string path = folder.Path("target.atr");
   WriteBytes(path, kOld);
-  const std::string leftover = ".target.atr." + std::to_string(GoneProcess()) + "-1";
+  const std::string leftover = kMarked + "0123456789abcdef";
   WriteBytes(folder.Path(leftover), kOld);
   FaultyFileSystem system(FileStep::kList, 1);
   {
@@ -641,7 +670,7 @@ TEST(SafeSaveTest, ANewFileThatARemoverOfLeftoversLockedFirstIsLeftToItAndTheNex
   std::optional<LockedFile> remover;
   FaultyFileSystem system;
   // Between the creation and the lock, another save takes the file for a leftover.
-  system.BeforeFirstLock([&] {
+  system.BeforeFirstLockOfANewFile([&] {
     const Names made = NewFilesOf(folder);
     ASSERT_EQ(made.size(), 1u);
     remover.emplace(folder.Path(made.front()));
@@ -663,7 +692,7 @@ TEST(SafeSaveTest, ANewFileRemovedBeforeItsLockIsGivenUpAndTheNextNameIsUsed) {
   WriteBytes(path, kOld);
   FaultyFileSystem system;
   // Another save took the file for a leftover, removed it and let go of it.
-  system.BeforeFirstLock([&] {
+  system.BeforeFirstLockOfANewFile([&] {
     const Names made = NewFilesOf(folder);
     ASSERT_EQ(made.size(), 1u);
     LockedFile{folder.Path(made.front())};
@@ -687,12 +716,16 @@ TEST_P(SafeSaveWithoutLocksTest, AFileSystemWithoutLocksStillSaves) {
     fs::remove(file.other);
   }
   const ino_t before = Inode(file.path);
-  FaultyFileSystem system(FileStep::kLock, 1, ENOLCK);
+  FaultyFileSystem system({{FileStep::kLock, 1},
+                           {FileStep::kLock, 2},
+                           {FileStep::kRecordLock, 1},
+                           {FileStep::kRecordLock, 2}},
+                          ENOLCK);
   {
     ScopedFileSystem installed(system);
     EXPECT_TRUE(Save(file.path, kNew));
   }
-  EXPECT_EQ(system.Calls(FileStep::kLock), 1);
+  EXPECT_EQ(system.Calls(FileStep::kLock), inPlace ? 1 : 2) << "the target's, and the new file's";
   EXPECT_EQ(ReadBytes(file.path), kNew);
   EXPECT_EQ(Inode(file.path) == before, inPlace);
   EXPECT_EQ(file.folder.Names(),

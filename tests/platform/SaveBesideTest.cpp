@@ -65,11 +65,11 @@ TEST(SaveBesideAnotherNamespaceTest, NoSaveRemovesTheNewFileOfASaveItCannotSee) 
 
 constexpr int kReadsBeside = 20000;
 
-// The whole file as a reader of the platform sees it.
-Bytes ReadThroughCFile(const std::string& path) {
+// The whole file as a reader of the platform sees it; nothing when it did not open.
+std::optional<Bytes> ReadThroughCFile(const std::string& path) {
   CFile file;
   if (!file.Open(path.c_str(), CFile::modeRead)) {
-    return {};
+    return std::nullopt;
   }
   Bytes bytes(256);
   const std::optional<UINT> got = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -89,18 +89,22 @@ TEST(SaveBesideReadsTest, AReaderNeverSeesAFileThatAnInPlaceSaveHasHalfWritten) 
   SaveLoop saving(path, first.size(), second.size(), false);
   ASSERT_TRUE(saving.WaitForSaves(1)) << "the loop did not start";
   int mixed = 0;
+  int gaveUp = 0;  // the wait for the lock is bounded, and saves without a pause may outlast it
   Bytes seen;
   for (int read = 0; read < kReadsBeside; ++read) {
-    const Bytes now = ReadThroughCFile(path);
-    if (now != first && now != second) {
+    const std::optional<Bytes> now = ReadThroughCFile(path);
+    if (!now) {
+      ++gaveUp;
+    } else if (*now != first && *now != second) {
       ++mixed;
-      seen = now;
+      seen = *now;
     }
   }
   const int saves = saving.SavesDone();
   EXPECT_EQ(mixed, 0) << "of " << kReadsBeside << " reads beside " << saves << " saves; one had "
                       << seen.size() << " bytes";
   EXPECT_GT(saves, 0) << "the saves ran beside the reads";
+  EXPECT_LT(gaveUp, kReadsBeside / 100) << "reads that found the file locked for a second";
   EXPECT_TRUE(saving.WaitForSaves(1)) << "a save of the loop failed";
   EXPECT_EQ(fs::hard_link_count(path), 2u);
 }

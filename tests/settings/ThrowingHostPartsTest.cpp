@@ -240,6 +240,9 @@ class FailingAtCall : public FileSystem {
   int Flock(int descriptor, int operation) override {
     return At([&] { return FileSystem::Flock(descriptor, operation); });
   }
+  int RecordLockConflict(int descriptor, int type) override {
+    return At([&] { return FileSystem::RecordLockConflict(descriptor, type); });
+  }
   ssize_t ListXattr(int descriptor, char* names, std::size_t size) override {
     return At([&] { return FileSystem::ListXattr(descriptor, names, size); });
   }

@@ -9,7 +9,7 @@
 const char* FileStepName(FileStep step) {
   static constexpr std::array<const char*, kFileStepCount> kNames{
       "open",     "create", "read",  "write", "flush", "close", "mode", "rename",
-      "truncate", "owner",  "flags", "list",  "lock",  "xattr", "acl",
+      "truncate", "owner",  "flags", "list",  "lock",  "xattr", "acl",  "recordlock",
   };
   return kNames[static_cast<std::size_t>(step)];
 }
@@ -44,7 +44,9 @@ int FaultyFileSystem::OpenAt(int folder, const char* path, int flags, mode_t mod
   if (Calls(FileStep::kCreate) <= collisions_) {
     Intrude(folder, path);
   }
-  return FileSystem::OpenAt(folder, path, flags, mode);
+  const int made = FileSystem::OpenAt(folder, path, flags, mode);
+  created_.push_back(made);
+  return made;
 }
 
 int FaultyFileSystem::RenameAt(int folder, const char* from, const char* to) {
@@ -89,6 +91,7 @@ int FaultyFileSystem::Fsync(int descriptor) {
 int FaultyFileSystem::Close(int descriptor) {
   // The descriptor is released even when the close reports an error, as the system does.
   const int closed = FileSystem::Close(descriptor);
+  std::erase(created_, descriptor);
   return Fails(FileStep::kClose) ? -1 : closed;
 }
 
@@ -105,10 +108,14 @@ int FaultyFileSystem::Fcntl(int descriptor, int command, int argument) {
 }
 
 int FaultyFileSystem::Flock(int descriptor, int operation) {
-  if (beforeLock_) {
+  if (beforeLock_ && std::find(created_.begin(), created_.end(), descriptor) != created_.end()) {
     std::exchange(beforeLock_, nullptr)();
   }
   return Fails(FileStep::kLock) ? -1 : FileSystem::Flock(descriptor, operation);
+}
+
+int FaultyFileSystem::RecordLockConflict(int descriptor, int type) {
+  return Fails(FileStep::kRecordLock) ? -1 : FileSystem::RecordLockConflict(descriptor, type);
 }
 
 ssize_t FaultyFileSystem::ListXattr(int descriptor, char* names, std::size_t size) {

@@ -23,14 +23,15 @@ enum class FileStep {
   kMode,  // setting permission bits
   kRename,
   kTruncate,
-  kOwner,  // setting the owner and group
-  kFlags,  // fcntl
-  kList,   // listing a folder
-  kLock,   // flock
-  kXattr,  // listing, reading and setting extended attributes
-  kAcl,    // copying an ACL
+  kOwner,       // setting the owner and group
+  kFlags,       // fcntl
+  kList,        // listing a folder
+  kLock,        // flock
+  kXattr,       // listing, reading and setting extended attributes
+  kAcl,         // copying an ACL
+  kRecordLock,  // asking for record locks
 };
-inline constexpr std::size_t kFileStepCount = 15;
+inline constexpr std::size_t kFileStepCount = 16;
 
 const char* FileStepName(FileStep step);
 inline void PrintTo(FileStep step, std::ostream* out) {
@@ -57,8 +58,9 @@ class FaultyFileSystem : public FileSystem {
   void LimitWrites(std::size_t bytes) noexcept { writeLimit_ = bytes; }
   // The first count creations each meet another file of their name, made just before.
   void CollideFirst(int count) noexcept { collisions_ = count; }
-  // Runs hook once, just before the first lock is taken: what another process might do then.
-  void BeforeFirstLock(std::function<void()> hook) { beforeLock_ = std::move(hook); }
+  // Runs hook once, just before the first lock of a file made through this system is taken:
+  // what another process might do then.
+  void BeforeFirstLockOfANewFile(std::function<void()> hook) { beforeLock_ = std::move(hook); }
   // The files made for collisions, in order.
   const std::vector<std::string>& Intruders() const noexcept { return intruders_; }
   int Calls(FileStep step) const noexcept { return calls_[static_cast<std::size_t>(step)]; }
@@ -77,6 +79,7 @@ class FaultyFileSystem : public FileSystem {
   int Fchown(int descriptor, uid_t owner, gid_t group) override;
   int Fcntl(int descriptor, int command, int argument) override;
   int Flock(int descriptor, int operation) override;
+  int RecordLockConflict(int descriptor, int type) override;
   ssize_t ListXattr(int descriptor, char* names, std::size_t size) override;
   ssize_t GetXattr(int descriptor, const char* name, void* value, std::size_t size) override;
   int SetXattr(int descriptor, const char* name, const void* value, std::size_t size) override;
@@ -93,6 +96,7 @@ class FaultyFileSystem : public FileSystem {
   int collisions_ = 0;
   std::vector<std::string> intruders_;
   std::function<void()> beforeLock_;
+  std::vector<int> created_;  // the descriptors of the files made
   std::array<int, kFileStepCount> calls_{};
 };
 

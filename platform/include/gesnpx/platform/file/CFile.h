@@ -40,8 +40,9 @@ class GESNPX_API CFile {
   // socket or a device gives false at once, never waiting for another party. Any other mode,
   // or a file already open in this object, gives false. When it fails, error (if given) tells
   // why. A file opened for reading holds a shared advisory lock (flock) until it is closed;
-  // the open waits while a save writes the file in place, which holds the exclusive one, so a
-  // read never sees it half written.
+  // the open waits while a save writes the file, which holds the exclusive one, so a read
+  // never sees it half written. A file that another holder keeps under an exclusive flock or
+  // a write lock of fcntl for about a second does not open (generic, EWOULDBLOCK).
   bool Open(LPCSTR path, UINT openFlags, CFileException* error = nullptr) noexcept;
 
   // Reads up to count bytes, fewer only where the file ends; nothing on a read error.

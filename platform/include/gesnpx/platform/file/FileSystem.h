@@ -50,6 +50,10 @@ class GESNPX_API FileSystem {
   virtual int Fchown(int descriptor, uid_t owner, gid_t group);
   virtual int Fcntl(int descriptor, int command, int argument);
   virtual int Flock(int descriptor, int operation);
+  // Whether a record lock (fcntl's, of a process or of an open file) that another holder has
+  // on the open file conflicts with one of type (F_RDLCK or F_WRLCK) over the whole file: 1 when
+  // one does, 0 when none does, as F_OFD_GETLK tells; -1 and errno when the system cannot tell.
+  virtual int RecordLockConflict(int descriptor, int type);
 
   // The extended attributes of an open file, as flistxattr, fgetxattr and fsetxattr (flags 0)
   // take them.

@@ -21,18 +21,22 @@ inline namespace v1 {
 // - an existing target keeps its permission bits, its owner, its group, its POSIX ACL and
 //   its extended attributes; a new one gets 0666 less the umask;
 // - an existing target that this process may not write is left alone: false;
+// - an existing target is held under its exclusive advisory lock (flock) from before anything
+//   of it is read until the save ends, which keeps readers through CFile out; a target on
+//   which another holder keeps a lock of any kind (flock, or a record lock of fcntl) for about
+//   a second is left alone: false;
 // - a target with more than one name, or whose owner, group, ACL or extended attributes the
-//   new file cannot be given, or in a folder that allows no new file, is written in place,
-//   under the file's exclusive advisory lock (flock), which keeps readers through CFile
-//   waiting: its old bytes are read, the new ones written over them, the file cut to their
-//   length and synced; on a failure the old bytes and length are put back, unless the system
-//   fails that too. A machine that stops during that write, or a process killed between the write
-//   and the cut of a shorter image, can leave the file damaged;
+//   new file cannot be given, or in a folder that allows no new file, is written in place:
+//   its old bytes are kept, the new ones written over them, the file cut to their length and
+//   synced; on a failure the old bytes and length are put back, unless the system fails that
+//   too. A machine that stops during that write, or a process killed between the write and
+//   the cut of a shorter image, can leave the file damaged;
 // - on every other failure (no such folder, a target that is not a regular file, an error at
 //   any step) the answer is false, the target is as it was and no new file stays.
-// The new file holds an exclusive lock (flock) from its creation to the end of the save. The
-// new files of this target that killed saves left behind, those whose lock no one holds, are
-// removed; no other file is.
+// The new file, named after the target with a marker of ours and a random part, holds an
+// exclusive lock (flock) from its creation to the end of the save. The new files of this
+// target that killed saves left behind, those of such names on which no one holds a lock of
+// any kind, are removed; no other file is.
 GESNPX_API bool SaveFileSafely(LPCSTR path, std::span<const BYTE> bytes) noexcept;
 
 // Whether a save follows the symbolic link link (its lstat) in the folder folder (its stat):
