@@ -76,7 +76,7 @@ bool CreateNewFile(FileSystem& system, const SaveTarget& target, NewFile& made) 
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     made.name = prefix + RandomPart();
     made.file.Reset(system.OpenAt(target.folder.Get(), made.name.c_str(),
-                                  O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
+                                  O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, mode));
     if (!made.file.IsOpen()) {
       if (errno == EEXIST) {
         continue;

@@ -14,7 +14,7 @@ inline namespace v1 {
 // removal of leftovers that the file is not abandoned.
 struct NewFile {
   std::string name;
-  Descriptor file{-1};  // written, and closed before the rename so that a late error is seen
+  Descriptor file{-1};  // read and written; closed before the rename, so that a late error is seen
   Descriptor lock{-1};  // the same open file, holding the lock until the save lets it go
 };
 

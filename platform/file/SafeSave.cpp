@@ -49,12 +49,12 @@ bool Save(std::string_view path, std::span<const BYTE> bytes) {
   }
   // A rename would leave the file's other names with the old bytes.
   if (target.exists && target.links > 1) {
-    return SaveInPlace(system, old, bytes);
+    return SaveInPlace(system, target, old, bytes);
   }
   NewFile made;
   if (!CreateNewFile(system, target, made)) {
     const bool folderRefusesNewFiles = errno == EACCES || errno == EPERM;
-    return folderRefusesNewFiles && target.exists && SaveInPlace(system, old, bytes);
+    return folderRefusesNewFiles && target.exists && SaveInPlace(system, target, old, bytes);
   }
   // A new file that cannot carry the target's owner, group, extended attributes and ACL
   // would take the file away from its users or change who may do what with it. The owner
@@ -64,7 +64,7 @@ bool Save(std::string_view path, std::span<const BYTE> bytes) {
   if (target.exists && (system.Fchown(file, target.owner, target.group) != 0 ||
                         !CarryAttributes(system, old.file.Get(), file))) {
     Discard(system, target, made);
-    return SaveInPlace(system, old, bytes);
+    return SaveInPlace(system, target, old, bytes);
   }
   const bool replaced = (!target.exists || system.Fchmod(file, target.mode) == 0) &&
                         WriteAll(file, bytes.data(), bytes.size()) && system.Fsync(file) == 0 &&

@@ -2,13 +2,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "support/AtrFiles.h"
 #include "support/LoadedDriver.h"
@@ -20,6 +25,8 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+constexpr long kFewMegabytesKib = 128 << 10;  // what a plchost run may take, sanitizers included
 
 CommandResult Atr(const std::string& arguments) {
   return RunCommand(PlchostPath() + " atr " + arguments);
@@ -288,6 +295,45 @@ TEST(AtrCommandTest, AFileThatAnotherProgramHoldsLockedIsGivenUpOnAndKept) {
       << set.output;
   EXPECT_EQ(ReadBytes(path), DefaultAtrFile());
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.atr"});
+}
+
+// The largest resident size, in KiB, that a run of plchost with arguments reached (the
+// kernel's account of the child, from wait4); nothing when it did not exit with 0.
+std::optional<long> PeakResidentKib(std::vector<std::string> arguments) {
+  std::string program = PlchostPath();
+  std::vector<char*> argv{program.data()};
+  for (std::string& argument : arguments) {
+    argv.push_back(argument.data());
+  }
+  argv.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int quiet = ::open("/dev/null", O_WRONLY);
+    ::dup2(quiet, STDOUT_FILENO);
+    ::dup2(quiet, STDERR_FILENO);
+    ::execv(argv[0], argv.data());
+    ::_exit(127);
+  }
+  int status = 0;
+  struct rusage usage {};
+  if (child < 0 || ::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    return std::nullopt;
+  }
+  return usage.ru_maxrss;
+}
+
+TEST(AtrCommandTest, ACreateInPlaceOverAHugeFileTakesLittleMemory) {
+  ScratchFolder folder;
+  const std::string big = folder.Path("big.atr");
+  WriteBytes(big, Bytes(100, 'o'));
+  std::filesystem::resize_file(big, std::uintmax_t{1} << 30);  // sparse: no room on the disk
+  std::filesystem::create_hard_link(big, folder.Path("twin.atr"));
+  const std::optional<long> peak = PeakResidentKib({"atr", "create", big});
+  ASSERT_TRUE(peak.has_value()) << "the create failed";
+  EXPECT_LT(*peak, kFewMegabytesKib) << "KiB at the most";
+  EXPECT_EQ(ReadBytes(folder.Path("twin.atr")), DefaultAtrFile());
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"big.atr", "twin.atr"}));
 }
 
 struct OddCode {

@@ -338,6 +338,47 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(paramInfo.param.name);
     });
 
+// A file of two names, longer than a save keeps in memory: bytes, a hole, bytes, a hole.
+Bytes LongFileWithHoles(const std::string& path) {
+  Bytes bytes(std::size_t{3} << 20, 0);
+  std::fill_n(bytes.begin(), 100, 'o');
+  std::fill_n(bytes.begin() + (std::size_t{2} << 20), 1000, 'p');
+  WriteBytes(path, bytes);
+  return bytes;
+}
+
+class SafeSaveOverALongFileTest : public testing::TestWithParam<bool> {};
+
+TEST_P(SafeSaveOverALongFileTest, PutsTheWholeOldFileBackOrSavesInPlace) {
+  const bool fails = GetParam();
+  ScratchFolder folder;
+  const std::string path = folder.Path("target.atr");
+  const Bytes old = LongFileWithHoles(path);
+  fs::create_hard_link(path, folder.Path("other.atr"));
+  FaultyFileSystem system(FileStep::kFlush, fails ? 1 : 0);  // the sync after the cut
+  bool saved = !fails;
+  {
+    ScopedFileSystem installed(system);
+    saved = Save(path, kNew);
+  }
+  EXPECT_EQ(saved, !fails);
+  EXPECT_EQ(ReadBytes(folder.Path("other.atr")), fails ? old : kNew);
+  EXPECT_EQ(folder.Names(), (Names{"other.atr", "target.atr"})) << "the kept tail is gone";
+}
+
+INSTANTIATE_TEST_SUITE_P(Saves, SafeSaveOverALongFileTest, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& paramInfo) {
+                           return std::string(paramInfo.param ? "Failed" : "Done");
+                         });
+
+TEST_F(SafeSaveAsUserTest, ALongFileInAFolderThatAllowsNoNewFileIsLeftAsItWas) {
+  const Bytes old = LongFileWithHoles(path);
+  fs::permissions(folder.Root(), fs::perms(0555));
+  EXPECT_FALSE(Save(path, kNew)) << "its tail could be kept nowhere";
+  EXPECT_EQ(ReadBytes(path), old);
+  EXPECT_EQ(folder.Names(), Names{"target.atr"});
+}
+
 TEST(SafeSaveTest, AFailedCloseAfterTheSyncKeepsTheNewBytesWrittenInPlace) {
   TwoNames file(kOld);
   FaultyFileSystem system(FileStep::kClose, 1);

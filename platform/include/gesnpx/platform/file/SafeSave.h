@@ -27,10 +27,11 @@ inline namespace v1 {
 //   a second is left alone: false;
 // - a target with more than one name, or whose owner, group, ACL or extended attributes the
 //   new file cannot be given, or in a folder that allows no new file, is written in place:
-//   its old bytes are kept, the new ones written over them, the file cut to their length and
-//   synced; on a failure the old bytes and length are put back, unless the system fails that
-//   too. A machine that stops during that write, or a process killed between the write and
-//   the cut of a shorter image, can leave the file damaged;
+//   the old bytes it changes are kept (in memory, or, for a long file, partly in an unnamed
+//   file beside, so that memory stays small), the new ones written over them, the file cut to
+//   their length and synced; on a failure the old bytes and length are put back, unless the
+//   system fails that too. A machine that stops during that write, or a process killed
+//   between the write and the cut of a shorter image, can leave the file damaged;
 // - on every other failure (no such folder, a target that is not a regular file, an error at
 //   any step) the answer is false, the target is as it was and no new file stays.
 // The new file, named after the target with a marker of ours and a random part, holds an
