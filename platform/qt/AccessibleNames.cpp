@@ -53,6 +53,16 @@ const DialogItem* FrameOf(const DialogTemplate& dialog, const DialogItem& contro
 
 }  // namespace
 
+std::optional<std::size_t> LabelIndexOf(const DialogTemplate& dialog, std::size_t index) {
+  const DialogItem& item = dialog.items[index];
+  if (item.kind != ControlKind::Edit && item.kind != ControlKind::ComboBox) {
+    return std::nullopt;
+  }
+  const DialogItem* label = LabelOf(dialog, item);
+  return label ? std::optional(static_cast<std::size_t>(label - dialog.items.data()))
+               : std::nullopt;
+}
+
 std::string AccessibleNameOf(const DialogTemplate& dialog, std::size_t index) {
   const DialogItem& item = dialog.items[index];
   if (item.kind != ControlKind::Edit && item.kind != ControlKind::ComboBox) {

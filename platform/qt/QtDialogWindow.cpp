@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 
 #include "AccessibleNames.h"
 #include "DialogKeys.h"
@@ -70,6 +71,14 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
       previousStop = &widget;
     }
     widget.installEventFilter(this);
+  }
+  // A label is its control's buddy: a screen reader hears of the pair both ways.
+  for (std::size_t index = 0; index < dialog.items.size(); ++index) {
+    if (const auto label = LabelIndexOf(dialog, index)) {
+      if (auto* shown = qobject_cast<QLabel*>(&controls_[*label]->Widget())) {
+        shown->setBuddy(&controls_[index]->Widget());
+      }
+    }
   }
 }
 
