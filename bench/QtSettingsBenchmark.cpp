@@ -1,9 +1,11 @@
 // The settings dialog on the Qt backend, offscreen, against the same on the headless backend:
 // the time from the launch to the dialog's first exposed frame (when the script's first state
 // is reported), and a whole launch that the user cancels with Escape. Each iteration runs both,
-// so that the ratios compare like with like. Then typing and pasting a long text on Qt.
+// so that the ratios compare like with like. Then the time of one typed key at lengths of text
+// up to the box's limit.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <QApplication>
 #include <array>
@@ -23,6 +25,8 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t kTypedKeys = 100;  // the keys typed after a text, for the time of one
 
 // Notes when the dialog first showed its state.
 class FirstState : public WindowObserver {
@@ -87,10 +91,11 @@ void BM_QtAgainstHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_QtAgainstHeadless)->Repetitions(5)->MinTime(0.5)->ReportAggregatesOnly(true);
 
-// 100,000 characters typed key by key, or pasted at once, into the timeout box, whose limit is
-// the window model's default; the launch is cancelled with Escape after them. Typing keeps the
-// whole limit's worth of characters and refuses the rest, each with a key press of its own.
-void TypeOrPaste(benchmark::State& state, UserActionKind kind) {
+// A key typed into the timeout box at a length of text the box holds, up to the window model's
+// default limit: the goal is a person's key answered within one frame, 16 ms, at any length.
+// Each iteration runs a launch that pastes the text and types keys after it, and one that only
+// pastes it; the difference over the keys is the time of one key.
+void BM_QtKeyAtLength(benchmark::State& state) {
   const MemoryFolder folder;
   const std::string file = WriteDefaultAtrFile(folder);
   const std::optional<LoadedModule> driver = LoadDriver(state);
@@ -98,30 +103,47 @@ void TypeOrPaste(benchmark::State& state, UserActionKind kind) {
     return;
   }
   const auto launch = driver->Entry<LaunchFunction>("LaunchObject");
-  constexpr std::size_t kCharacters = 100'000;
   constexpr UINT kTimeoutBox = 7003;
-  const std::vector<UserAction> script{
-      {kind, kTimeoutBox, std::string(kCharacters, '1'), 0, DialogKey::Enter},
-      {UserActionKind::Key, 0, {}, 0, DialogKey::Escape}};
-  QtScriptedBackend qt(script);
+  const UserAction paste{UserActionKind::Paste, kTimeoutBox,
+                         std::string(static_cast<std::size_t>(state.range(0)), '1'), 0,
+                         DialogKey::Enter};
+  const UserAction type{UserActionKind::Type, kTimeoutBox, std::string(kTypedKeys, '2'), 0,
+                        DialogKey::Enter};
+  const UserAction escape{UserActionKind::Key, 0, {}, 0, DialogKey::Escape};
+  QtScriptedBackend typing({paste, type, escape});
+  QtScriptedBackend pasting({paste, escape});
   MessageRecorder messages;
   const ScopedMessagePresenter presenter(messages);
   const CString path(file.c_str());
-  double seconds = 0;
+  // On a busy machine the wall clock counts the waits for a processor; the processor time of
+  // the process is the work itself.
+  const auto processorSeconds = [] {
+    timespec now{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  };
+  double typed = 0;
+  double pasted = 0;
+  double typedProcessor = 0;
+  double pastedProcessor = 0;
   for (auto _ : state) {
-    seconds += Launch(qt, launch, path).whole;
+    double before = processorSeconds();
+    typed += Launch(typing, launch, path).whole;
+    typedProcessor += processorSeconds() - before;
+    before = processorSeconds();
+    pasted += Launch(pasting, launch, path).whole;
+    pastedProcessor += processorSeconds() - before;
   }
-  state.counters["launch_s"] = seconds / static_cast<double>(state.iterations());
-  state.counters["characters"] = static_cast<double>(kCharacters);
+  const double keys = static_cast<double>(state.iterations()) * static_cast<double>(kTypedKeys);
+  state.counters["key_ms"] = (typed - pasted) / keys * 1e3;
+  state.counters["key_cpu_ms"] = (typedProcessor - pastedProcessor) / keys * 1e3;
 }
-void BM_QtType100000Characters(benchmark::State& state) {
-  TypeOrPaste(state, UserActionKind::Type);
-}
-void BM_QtPaste100000Characters(benchmark::State& state) {
-  TypeOrPaste(state, UserActionKind::Paste);
-}
-BENCHMARK(BM_QtType100000Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_QtPaste100000Characters)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QtKeyAtLength)
+    ->Arg(0)
+    ->Arg(4'096)
+    ->Arg(kDefaultTextLimit - static_cast<int>(kTypedKeys))
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 }  // namespace
 
