@@ -1,5 +1,6 @@
 #include "DialogLabel.h"
 
+#include <QEvent>
 #include <QPainter>
 
 #include "DialogUnits.h"
@@ -11,6 +12,48 @@ DialogLabel::DialogLabel(const QString& text, Qt::Alignment alignment, QWidget* 
     : QLabel(text, parent) {
   setTextFormat(Qt::PlainText);
   setAlignment(alignment);
+  NameAsShown();
+}
+
+void DialogLabel::SetText(const QString& text) {
+  setText(text);
+  NameAsShown();
+}
+
+// The lines that fit the height, each cut to the whole characters that fit the width on the
+// side it is aligned to.
+QStringList DialogLabel::ShownLines() const {
+  const QFontMetrics metrics(font());
+  const bool right = (alignment() & Qt::AlignRight) != 0;
+  QStringList shown;
+  int top = 0;
+  for (QString line : WrappedLines(font(), text(), width())) {
+    if (top + metrics.height() > height() && !shown.isEmpty()) {
+      break;
+    }
+    while (!line.isEmpty() && metrics.horizontalAdvance(line) > width()) {
+      line = right ? line.mid(1) : line.chopped(1);
+    }
+    shown.append(line);
+    top += metrics.lineSpacing();
+  }
+  return shown;
+}
+
+void DialogLabel::NameAsShown() {
+  setAccessibleName(ShownLines().join(u' '));
+}
+
+void DialogLabel::resizeEvent(QResizeEvent* event) {
+  QLabel::resizeEvent(event);
+  NameAsShown();
+}
+
+void DialogLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    NameAsShown();
+  }
 }
 
 void DialogLabel::paintEvent(QPaintEvent* /*event*/) {

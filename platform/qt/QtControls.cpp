@@ -184,8 +184,8 @@ std::unique_ptr<QtControl> MakeEdit(const DialogItem& item, QWidget& dialog, Dia
 
 std::unique_ptr<QtControl> MakeStatic(const DialogItem& item, QWidget& dialog, DialogEvents&) {
   auto* label = new DialogLabel(FromLatin1(item.text), LabelAlignment(item), &dialog);
-  return std::make_unique<QtCaption>(item, *label,
-                                     kAccess<QLabel, &QLabel::text, &QLabel::setText>);
+  return std::make_unique<QtCaption>(
+      item, *label, kAccess<DialogLabel, &DialogLabel::Text, &DialogLabel::SetText>);
 }
 
 std::unique_ptr<QtControl> MakeList(const DialogItem& item, QWidget& dialog, DialogEvents&) {

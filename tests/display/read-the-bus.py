@@ -86,6 +86,10 @@ try:
             for target in relation_targets(node, pyatspi.RELATION_LABEL_FOR):
                 check(target, f"label {node.name!r} is the label for an unnamed control")
 
+    # A label reads as the screen shows it: the version field's "A.1" shows as "A".
+    labels = [node.name for node in nodes(dialog) if node.getRole() == pyatspi.ROLE_LABEL]
+    check("A" in labels and "A.1" not in labels, f"the labels read {labels}")
+
     # Typing into ID box 3 with real keys: every insert, remove and caret move is heard.
     heard = []
 
