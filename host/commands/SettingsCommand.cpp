@@ -12,16 +12,16 @@
 #include "ModuleSession.h"
 #include "Utf8.h"
 #include "commands/Commands.h"
+#include "dialog_script/ActionParser.h"
+#include "dialog_script/EventPrinter.h"
+#include "dialog_script/FieldSettings.h"
+#include "dialog_script/LinkJson.h"
+#include "dialog_script/QtLaunch.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/window/WindowObserver.h"
-#include "settings/ActionParser.h"
-#include "settings/EventPrinter.h"
-#include "settings/FieldSettings.h"
-#include "settings/LinkJson.h"
-#include "settings/QtLaunch.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "settings/ActionParser.h"
+#include "dialog_script/ActionParser.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "settings/QtPlatform.h"
+#include "dialog_script/QtPlatform.h"
 
 #include <xcb/xcb.h>
 

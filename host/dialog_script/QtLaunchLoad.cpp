@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "PlchostFiles.h"
-#include "settings/QtLaunch.h"
+#include "dialog_script/QtLaunch.h"
 
 namespace {
 

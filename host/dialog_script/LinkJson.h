@@ -4,7 +4,7 @@
 #include <variant>
 #include <vector>
 
-#include "settings/FieldSettings.h"
+#include "dialog_script/FieldSettings.h"
 
 // The fields of a document that plchost atr show --json printed, as values for the dialog: the
 // lists' texts (`value`), the numbers' tenths (`code`), the default ID and, from `ids`, every ID

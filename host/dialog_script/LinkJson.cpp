@@ -1,4 +1,4 @@
-#include "settings/LinkJson.h"
+#include "dialog_script/LinkJson.h"
 
 #include <unistd.h>
 

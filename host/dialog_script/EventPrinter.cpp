@@ -1,4 +1,4 @@
-#include "settings/EventPrinter.h"
+#include "dialog_script/EventPrinter.h"
 
 #include <sys/stat.h>
 

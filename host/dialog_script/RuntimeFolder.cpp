@@ -1,4 +1,4 @@
-#include "settings/RuntimeFolder.h"
+#include "dialog_script/RuntimeFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "settings/FieldSettings.h"
+#include "dialog_script/FieldSettings.h"
 
 #include <algorithm>
 #include <array>

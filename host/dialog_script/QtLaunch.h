@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "dialog_script/EventPrinter.h"
 #include "gesnpx/platform/window/UserScript.h"
-#include "settings/EventPrinter.h"
 
 // A picture of the dialog, saved once so many actions of the script have been played.
 struct DialogScreenshot {
