@@ -248,17 +248,3 @@ const std::string& FuzzFolder() {
   static const TemporaryFolder folder;
   return folder.path;
 }
-
-std::string Latin1AsUtf8(std::string_view bytes) {
-  std::string utf8;
-  for (const char character : bytes) {
-    const auto code = static_cast<unsigned char>(character);
-    if (code < 0x80) {
-      utf8 += character;
-    } else {
-      utf8 += static_cast<char>(0xC0 | (code >> 6));
-      utf8 += static_cast<char>(0x80 | (code & 0x3F));
-    }
-  }
-  return utf8;
-}

@@ -47,6 +47,3 @@ void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes);
 
 // A folder of the fuzzer's own for the files of its runs, made once.
 const std::string& FuzzFolder();
-
-// The Latin-1 characters of the bytes in UTF-8, as plchost prints an 8-bit text.
-std::string Latin1AsUtf8(std::string_view bytes);

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "JsonText.h"
 #include "host/InProcessPlchost.h"
 
 namespace {
@@ -93,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool allValid = true;
     for (std::size_t index = 0; index < results.size(); ++index) {
       Require(results[index]["line"] == entries[index].number);
-      Require(results[index]["text"] == Latin1AsUtf8(entries[index].text));
+      Require(results[index]["text"] == JsonText(entries[index].text));
       Require(results[index].contains("explain") == explain);
       allValid = allValid && results[index]["result"] == true;
     }

@@ -5,9 +5,6 @@
 // bytes on disk.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <sstream>
 #include <string>
@@ -18,6 +15,7 @@
 #include "support/AtrFiles.h"
 #include "support/LoadedDriver.h"
 #include "support/RunCommand.h"
+#include "support/RunningProgram.h"
 #include "support/ScratchFolder.h"
 #include "xdisplay/ChildProcess.h"
 #include "xdisplay/XSession.h"
@@ -60,75 +58,25 @@ int Scale(int value, int base, int parts) {
 // plchost settings FILE --json --backend qt on the display, with no actions: the user's run.
 class HostOnDisplay {
  public:
-  explicit HostOnDisplay(const std::string& file) {
-    child_ = Spawn({PlchostPath(), "settings", file, "--json", "--backend", "qt"},
-                   {"DISPLAY=" + session->Display(), "QT_QPA_PLATFORM=xcb"}, &output_);
-  }
-  ~HostOnDisplay() {
-    if (child_ > 0) {
-      Stop(child_);
-    }
-    if (output_ >= 0) {
-      ::close(output_);
-    }
-  }
-  HostOnDisplay(const HostOnDisplay&) = delete;
-  HostOnDisplay& operator=(const HostOnDisplay&) = delete;
+  explicit HostOnDisplay(const std::string& file)
+      : program_({PlchostPath(), "settings", file, "--json", "--backend", "qt"},
+                 {"DISPLAY=" + session->Display(), "QT_QPA_PLATFORM=xcb"}) {}
 
-  // Reads events until one holds text; false when none came in time.
-  bool WaitForEvent(const std::string& text) {
-    const auto deadline = std::chrono::steady_clock::now() + kLimit;
-    while (true) {
-      for (; checked_ < lines_.size(); ++checked_) {
-        if (lines_[checked_].find(text) != std::string::npos) {
-          ++checked_;
-          return true;
-        }
-      }
-      if (std::chrono::steady_clock::now() >= deadline || !ReadMore()) {
-        return false;
-      }
-    }
-  }
+  // Reads events until one more holds text; false when none came in time.
+  bool WaitForEvent(const std::string& text) { return program_.WaitForLines(text); }
 
   // Waits for the end of the run: its status, with every event read.
   int Finish() {
-    while (ReadMore()) {
-    }
-    int status = 0;
-    ::waitpid(child_, &status, 0);
-    child_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    RunningProgram::Ended ended = program_.Finish();
+    events_ = std::move(ended.lines);
+    return ended.status;
   }
 
-  const std::vector<std::string>& Events() const noexcept { return lines_; }
+  const std::vector<std::string>& Events() const noexcept { return events_; }
 
  private:
-  // One more piece of output, waiting for it; false at its end or after the limit.
-  bool ReadMore() {
-    pollfd ready{output_, POLLIN, 0};
-    if (::poll(&ready, 1, static_cast<int>(std::chrono::milliseconds(kLimit).count())) <= 0) {
-      return false;
-    }
-    char buffer[4096];
-    const ssize_t got = ::read(output_, buffer, sizeof buffer);
-    if (got <= 0) {
-      return false;
-    }
-    partial_.append(buffer, static_cast<std::size_t>(got));
-    for (std::size_t end = partial_.find('\n'); end != std::string::npos;
-         end = partial_.find('\n')) {
-      lines_.push_back(partial_.substr(0, end));
-      partial_.erase(0, end + 1);
-    }
-    return true;
-  }
-
-  pid_t child_ = -1;
-  int output_ = -1;
-  std::string partial_;
-  std::vector<std::string> lines_;
-  std::size_t checked_ = 0;
+  RunningProgram program_;
+  std::vector<std::string> events_;
 };
 
 std::string X(const std::string& command) {
