@@ -21,9 +21,79 @@ inline namespace v1 {
 
 namespace {
 
+// How a save puts its bytes where the target was, and why.
+enum class WayToSave {
+  kRename,                // a new file beside the target takes its name
+  kInPlaceForOtherNames,  // a rename would leave the target's other names with the old bytes
+  kInPlaceForFolder,      // the folder refuses new files, but the target itself may be written
+  // A new file that cannot carry the target's owner, group, extended attributes and ACL would
+  // take the file away from its users or change who may do what with it.
+  kInPlaceForAttributes,
+  kNoWay,  // no new file could be made, and writing over the target would not help
+};
+
+// What the save knows of its new file when it asks for the way.
+enum class NewFileStep {
+  kNotTried,
+  kNotMade,     // its creation failed with the error given
+  kNotCarried,  // made, but what the target carries did not all pass to it
+};
+
+// The whole rule: a save replaces its target by a new file unless that would lose something,
+// and writes over the target itself where that is the one way left. Each step of the save asks
+// again with what it has found.
+WayToSave ChooseWay(const SaveTarget& target, NewFileStep step, int error = 0) {
+  if (target.exists && target.links > 1) {
+    return WayToSave::kInPlaceForOtherNames;
+  }
+  switch (step) {
+    case NewFileStep::kNotTried:
+      return WayToSave::kRename;
+    case NewFileStep::kNotMade:
+      return target.exists && (error == EACCES || error == EPERM) ? WayToSave::kInPlaceForFolder
+                                                                  : WayToSave::kNoWay;
+    case NewFileStep::kNotCarried:
+      return WayToSave::kInPlaceForAttributes;
+  }
+  return WayToSave::kNoWay;
+}
+
 void Discard(FileSystem& system, const SaveTarget& target, NewFile& made) {
   made.file.Close();
   system.UnlinkAt(target.folder.Get(), made.name.c_str());
+}
+
+// Makes the new file of a save and gives it the owner, group, extended attributes and ACL of
+// the existing target: the way to save that this leaves. The owner comes first, and the
+// permission bits only with the bytes, for the changes before them may clear the set-id bits.
+WayToSave MakeNewFile(FileSystem& system, const SaveTarget& target, const OpenTarget& old,
+                      NewFile& made) {
+  if (!CreateNewFile(system, target, made)) {
+    return ChooseWay(target, NewFileStep::kNotMade, errno);
+  }
+  const int file = made.file.Get();
+  if (target.exists && (system.Fchown(file, target.owner, target.group) != 0 ||
+                        !CarryAttributes(system, old.file.Get(), file))) {
+    Discard(system, target, made);
+    return ChooseWay(target, NewFileStep::kNotCarried);
+  }
+  return WayToSave::kRename;
+}
+
+bool ReplaceByNewFile(FileSystem& system, const SaveTarget& target, NewFile& made,
+                      std::span<const BYTE> bytes) {
+  const int file = made.file.Get();
+  const bool replaced = (!target.exists || system.Fchmod(file, target.mode) == 0) &&
+                        WriteAll(file, bytes.data(), bytes.size()) && system.Fsync(file) == 0 &&
+                        made.file.Close() &&
+                        system.RenameAt(target.folder.Get(), made.name.c_str(), target.Name()) == 0;
+  if (!replaced) {
+    Discard(system, target, made);
+    return false;
+  }
+  // Makes the rename reach the disk too; the target holds the new bytes whatever this says.
+  system.Fsync(target.folder.Get());
+  return true;
 }
 
 bool Save(std::string_view path, std::span<const BYTE> bytes) {
@@ -47,36 +117,15 @@ bool Save(std::string_view path, std::span<const BYTE> bytes) {
   if (target.exists && !OpenSaveTarget(system, target, old)) {
     return false;
   }
-  // A rename would leave the file's other names with the old bytes.
-  if (target.exists && target.links > 1) {
-    return SaveInPlace(system, target, old, bytes);
-  }
   NewFile made;
-  if (!CreateNewFile(system, target, made)) {
-    const bool folderRefusesNewFiles = errno == EACCES || errno == EPERM;
-    return folderRefusesNewFiles && target.exists && SaveInPlace(system, target, old, bytes);
+  WayToSave way = ChooseWay(target, NewFileStep::kNotTried);
+  if (way == WayToSave::kRename) {
+    way = MakeNewFile(system, target, old, made);
   }
-  // A new file that cannot carry the target's owner, group, extended attributes and ACL
-  // would take the file away from its users or change who may do what with it. The owner
-  // comes first and the permission bits last, for the changes before them may clear the
-  // set-id bits.
-  const int file = made.file.Get();
-  if (target.exists && (system.Fchown(file, target.owner, target.group) != 0 ||
-                        !CarryAttributes(system, old.file.Get(), file))) {
-    Discard(system, target, made);
-    return SaveInPlace(system, target, old, bytes);
+  if (way == WayToSave::kRename) {
+    return ReplaceByNewFile(system, target, made, bytes);
   }
-  const bool replaced = (!target.exists || system.Fchmod(file, target.mode) == 0) &&
-                        WriteAll(file, bytes.data(), bytes.size()) && system.Fsync(file) == 0 &&
-                        made.file.Close() &&
-                        system.RenameAt(target.folder.Get(), made.name.c_str(), target.Name()) == 0;
-  if (!replaced) {
-    Discard(system, target, made);
-    return false;
-  }
-  // Makes the rename reach the disk too; the target holds the new bytes whatever this says.
-  system.Fsync(target.folder.Get());
-  return true;
+  return way != WayToSave::kNoWay && SaveInPlace(system, target, old, bytes);
 }
 
 }  // namespace
