@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QComboBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionFocusRect>
@@ -34,7 +33,6 @@ class FocusShown : public Widget {
 };
 
 using DialogButton = FocusShown<QPushButton>;
-using DialogList = FocusShown<QComboBox>;
 
 }  // namespace v1
 }  // namespace gesnpx

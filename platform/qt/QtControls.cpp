@@ -10,6 +10,7 @@
 #include "DialogEditBox.h"
 #include "DialogFrame.h"
 #include "DialogLabel.h"
+#include "DialogList.h"
 #include "FocusShown.h"
 #include "Latin1.h"
 
@@ -190,7 +191,6 @@ std::unique_ptr<QtControl> MakeStatic(const DialogItem& item, QWidget& dialog, D
 
 std::unique_ptr<QtControl> MakeList(const DialogItem& item, QWidget& dialog, DialogEvents&) {
   auto* list = new DialogList(&dialog);
-  list->setEditable(false);
   return std::make_unique<QtList>(item, *list);
 }
 
