@@ -62,22 +62,31 @@ std::optional<std::string> CommandMissing(const CLI::App& app, int argc, char** 
   return within + "a command is needed: " + known;
 }
 
+constexpr std::string_view kVersionLine = "plchost (gesnpx) " GESNPX_VERSION;
+
 int RunCommandLine(int argc, char** argv) {
-  CLI::App app{"plchost: load the GE SNP-X driver module and call its exports"};
+  CLI::App app{std::string(kVersionLine) +
+               ": load the GE SNP-X driver module and call its exports"};
   app.require_subcommand(1);
   HostOptions options{DefaultModulePath()};
   app.add_option("--module", options.modulePath, "Path of the driver module to load")
       ->capture_default_str();
+  // Defined after --module, so that its value is in place when the version is printed.
+  app.set_version_flag("--version", std::string(kVersionLine),
+                       "Print plchost's version and the module's name, then exit");
 
   std::vector<Command> commands;
   for (auto add : kCommands) {
     commands.push_back(add(app));
   }
 
+  bool versionAsked = false;
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& help) {
     return app.exit(help);
+  } catch (const CLI::CallForVersion&) {
+    versionAsked = true;
   } catch (const CLI::ParseError& error) {
     if (error.get_exit_code() == 0) {
       return app.exit(error);  // --help and the like
@@ -90,6 +99,9 @@ int RunCommandLine(int argc, char** argv) {
   }
 
   try {
+    if (versionAsked) {
+      return PrintVersion(options, kVersionLine);
+    }
     for (const Command& command : commands) {
       if (command.parser->parsed()) {
         return command.run(options);

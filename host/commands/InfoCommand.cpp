@@ -1,5 +1,8 @@
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -41,6 +44,12 @@ Json DetailsJson(const PlcDetailsRecord& details) {
   };
 }
 
+// "Plc_Name           GE …": a name, then its value from the 20th column.
+std::string ReadableLine(const std::string& key, const Json& value) {
+  return key + std::string(19 - key.size(), ' ') +
+         (value.is_string() ? value.get<std::string>() : value.dump());
+}
+
 void PrintReadable(const Json& info) {
   for (const auto& [key, value] : info.items()) {
     if (key == "details") {
@@ -51,8 +60,7 @@ void PrintReadable(const Json& info) {
                   << '\n';
       }
     } else {
-      std::cout << key << std::string(19 - key.size(), ' ')
-                << (value.is_string() ? value.get<std::string>() : value.dump()) << '\n';
+      std::cout << ReadableLine(key, value) << '\n';
     }
   }
 }
@@ -82,6 +90,17 @@ int RunInfo(const HostOptions& options, bool json) {
 }
 
 }  // namespace
+
+int PrintVersion(const HostOptions& options, std::string_view versionLine) {
+  // The version is known whether the module loads or not.
+  std::cout << versionLine << '\n' << std::flush;
+  std::optional<LoadedModule> module = OpenModule(options.modulePath);
+  if (!module) {
+    return kExitUsage;
+  }
+  std::cout << ReadableLine("Plc_Name", Text(*RequireData<CString>(*module, "Plc_Name"))) << '\n';
+  return kExitTrue;
+}
 
 Command AddInfoCommand(CLI::App& app) {
   CLI::App* parser = app.add_subcommand("info", "Print the module's identity and details record");

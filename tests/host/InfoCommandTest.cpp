@@ -106,6 +106,27 @@ TEST(InfoCommandTest, LoadsExactlyTheNamedFileOrSaysWhyNot) {
   }
 }
 
+TEST(InfoCommandTest, VersionNamesThePackageAndTheModule) {
+  const std::string version = "plchost (gesnpx) " GESNPX_VERSION;
+  const CommandResult run = RunCommand(PlchostPath() + " --version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output, version + "\nPlc_Name           GE Series 90-30 SNPX - Rev A\n");
+  EXPECT_EQ(run.errors, "");
+
+  const CommandResult help = RunCommand(PlchostPath() + " --help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_TRUE(help.output.starts_with(version + ": load the GE SNP-X driver module"))
+      << help.output;
+  EXPECT_NE(help.output.find("  --version "), std::string::npos) << help.output;
+}
+
+TEST(InfoCommandTest, VersionWithAModuleThatDoesNotLoadStillNamesThePackage) {
+  const CommandResult run = RunCommand(PlchostPath() + " --version --module /nonexistent/m.so");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "plchost (gesnpx) " GESNPX_VERSION "\n");
+  EXPECT_EQ(run.errors, "plchost: cannot load module /nonexistent/m.so: no such file\n");
+}
+
 TEST(InfoCommandTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(RunCommand(PlchostPath()).status, 2);
   EXPECT_EQ(RunCommand(PlchostPath() + " info --bogus").status, 2);
