@@ -4,9 +4,11 @@
 #include <link.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cstring>
+#include <span>
 
 namespace gesnpx {
 inline namespace v1 {
@@ -15,6 +17,7 @@ namespace {
 
 using Header = ElfW(Ehdr);
 using ProgramHeader = ElfW(Phdr);
+using DynamicEntry = ElfW(Dyn);
 
 // Only a header of this process's own class and byte order can be read with these structures.
 constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
@@ -22,13 +25,11 @@ constexpr unsigned char kNativeByteOrder =
     std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
 
 // A failed or short read counts as bytes the file does not have.
-template <typename Record>
-bool ReadAt(int descriptor, std::uint64_t offset, Record& record) noexcept {
-  auto* bytes = reinterpret_cast<unsigned char*>(&record);
+bool ReadBytesAt(int descriptor, std::uint64_t offset, std::span<char> bytes) noexcept {
   std::size_t done = 0;
-  while (done < sizeof record) {
-    const ssize_t got =
-        pread(descriptor, bytes + done, sizeof record - done, static_cast<off_t>(offset + done));
+  while (done < bytes.size()) {
+    const ssize_t got = pread(descriptor, bytes.data() + done, bytes.size() - done,
+                              static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) {
       continue;
     }
@@ -38,6 +39,12 @@ bool ReadAt(int descriptor, std::uint64_t offset, Record& record) noexcept {
     done += static_cast<std::size_t>(got);
   }
   return true;
+}
+
+template <typename Record>
+bool ReadAt(int descriptor, std::uint64_t offset, Record& record) noexcept {
+  return ReadBytesAt(descriptor, offset,
+                     std::span(reinterpret_cast<char*>(&record), sizeof record));
 }
 
 constexpr bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
@@ -71,6 +78,64 @@ std::optional<std::string_view> ElfImageProblem(int descriptor, std::uint64_t si
     }
   }
   return std::nullopt;
+}
+
+std::vector<std::string> NeededLibraries(int descriptor, std::uint64_t size) {
+  Header header{};
+  if (!ReadAt(descriptor, 0, header)) {
+    return {};
+  }
+  std::vector<ProgramHeader> segments(header.e_phnum);
+  for (std::size_t index = 0; index < segments.size(); ++index) {
+    if (!ReadAt(descriptor, header.e_phoff + index * sizeof(ProgramHeader), segments[index])) {
+      return {};
+    }
+  }
+  const auto dynamic = std::ranges::find(segments, PT_DYNAMIC, &ProgramHeader::p_type);
+  if (dynamic == segments.end() || !Inside(dynamic->p_offset, dynamic->p_filesz, size)) {
+    return {};
+  }
+  std::vector<std::uint64_t> names;  // offsets into the string table
+  std::uint64_t tableAddress = 0;
+  std::uint64_t tableSize = 0;
+  for (std::uint64_t at = 0; at + sizeof(DynamicEntry) <= dynamic->p_filesz;
+       at += sizeof(DynamicEntry)) {
+    DynamicEntry entry{};
+    if (!ReadAt(descriptor, dynamic->p_offset + at, entry) || entry.d_tag == DT_NULL) {
+      break;
+    }
+    if (entry.d_tag == DT_NEEDED) {
+      names.push_back(entry.d_un.d_val);
+    } else if (entry.d_tag == DT_STRTAB) {
+      tableAddress = entry.d_un.d_ptr;
+    } else if (entry.d_tag == DT_STRSZ) {
+      tableSize = entry.d_un.d_val;
+    }
+  }
+  // The string table is named by its address once loaded: the loadable segment that holds it
+  // gives its place in the file.
+  const auto holder = std::ranges::find_if(segments, [&](const ProgramHeader& segment) {
+    return segment.p_type == PT_LOAD && tableAddress >= segment.p_vaddr &&
+           tableAddress - segment.p_vaddr < segment.p_filesz;
+  });
+  if (holder == segments.end()) {
+    return {};
+  }
+  const std::uint64_t tableOffset = holder->p_offset + (tableAddress - holder->p_vaddr);
+  if (!Inside(tableOffset, tableSize, size)) {
+    return {};
+  }
+  std::string table(static_cast<std::size_t>(tableSize), '\0');
+  if (!ReadBytesAt(descriptor, tableOffset, table)) {
+    return {};
+  }
+  std::vector<std::string> needed;
+  for (const std::uint64_t name : names) {
+    if (name < table.size()) {
+      needed.emplace_back(table.c_str() + name);
+    }
+  }
+  return needed;
 }
 
 }  // namespace v1

@@ -71,6 +71,23 @@ std::optional<std::string> FileProblem(const std::string& file) {
   return std::nullopt;
 }
 
+// Why dlopen refused a file that FileProblem passed: a library it needs that the dynamic
+// loader did not find is named as one. The loader's text begins with that library's name as
+// the file gives it, where a library it found and could not use is named by its path.
+std::string LoaderProblem(const std::string& file, const std::string& error) {
+  const OpenFile opened(file);
+  struct stat status {};
+  if (opened.Get() >= 0 && fstat(opened.Get(), &status) == 0) {
+    for (const std::string& needed :
+         NeededLibraries(opened.Get(), static_cast<std::uint64_t>(status.st_size))) {
+      if (error.starts_with(needed + ": ")) {
+        return "needs " + needed + ", which the dynamic loader cannot find";
+      }
+    }
+  }
+  return "not a loadable library (" + error + ")";
+}
+
 // The loads of each image that are not freed yet, by the handle dlopen gives it: dlopen hands
 // every load of one file the same handle, and the entry point is told of the first load and of
 // the last free only, so each load works until it is freed. [ui-thread], so nothing is locked.
@@ -128,7 +145,7 @@ ModuleLoad LoadModule(std::string_view path) {
   }
   void* library = dlopen(file.c_str(), kOpenFlags);
   if (!library) {
-    return {std::nullopt, "not a loadable library (" + LastLoaderError() + ")"};
+    return {std::nullopt, LoaderProblem(file, LastLoaderError())};
   }
   auto entry = reinterpret_cast<ModuleEntryPoint>(dlsym(library, kModuleEntryPointName));
   if (!entry) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
+#include <string>
 
 #include <nlohmann/json.hpp>
 
@@ -104,6 +106,29 @@ TEST(InfoCommandTest, LoadsExactlyTheNamedFileOrSaysWhyNot) {
     EXPECT_EQ(run.errors,
               "plchost: cannot load module " + failure.path + ": " + failure.reason + "\n");
   }
+}
+
+// A copy of the module in a folder of its own, whose library path the build gave it leads
+// nowhere (a path of the same length, so that the file keeps its layout): as a module copied
+// out of its prefix, it finds none of the libraries beside it. plchost has the platform's
+// library loaded already; the helper library is the one that is missing.
+TEST(InfoCommandTest, NamesALibraryTheModuleNeedsAndCannotFind) {
+  const ScratchFolder folder;
+  Bytes module = ReadBytes(kDriverPath);
+  const std::string built = GESNPX_LIBRARY_DIR;
+  const std::string nowhere = "/" + std::string(built.size() - 1, 'x');
+  const auto found = std::search(module.begin(), module.end(), built.begin(), built.end());
+  ASSERT_NE(found, module.end()) << "the module's library path";
+  std::copy(nowhere.begin(), nowhere.end(), found);
+  const std::string copy = folder.Path("libgesnpx.so");
+  WriteBytes(copy, module);
+
+  const CommandResult run = RunCommand(PlchostPath() + " --module " + copy + " info");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors,
+            "plchost: cannot load module " + copy +
+                ": needs libgesnpx-korrin.so.1, which the dynamic loader cannot find\n");
 }
 
 TEST(InfoCommandTest, VersionNamesThePackageAndTheModule) {
