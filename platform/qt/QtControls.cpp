@@ -164,8 +164,7 @@ std::unique_ptr<QtControl> MakeButton(const DialogItem& item, QWidget& dialog,
   if (item.IsGroupBox()) {
     auto* frame = new DialogFrame(FromLatin1(item.text), &dialog);
     frame->setFocusPolicy(Qt::NoFocus);
-    return std::make_unique<QtCaption>(item, *frame,
-                                       kAccess<QGroupBox, &QGroupBox::title, &QGroupBox::setTitle>);
+    return std::make_unique<QtFrame>(item, *frame);
   }
   auto* button = new DialogButton(FromLatin1(item.text), &dialog);
   // Enter reaches the dialog's own rule instead of Qt's default-button handling.
@@ -215,6 +214,60 @@ bool QtControl::Visible() const {
 
 void QtControl::SetVisible(bool visible) {
   widget_.setVisible(visible);
+}
+
+std::string QtFrame::Text() const {
+  return ToLatin1(frame_.title());
+}
+
+void QtFrame::SetText(std::string_view text) {
+  frame_.setTitle(FromLatin1(text));
+}
+
+void QtFrame::SetEnabled(bool enabled) {
+  // Out first: a widget that its parent disables or hides loses the focus.
+  if (!enabled) {
+    Place(false);
+  }
+  frame_.setEnabled(enabled);
+  Place(Holds());
+}
+
+void QtFrame::SetVisible(bool visible) {
+  if (!visible) {
+    Place(false);
+  }
+  frame_.setVisible(visible);
+  Place(Holds());
+}
+
+void QtFrame::Hold(QWidget& control) {
+  held_.push_back(&control);
+  Place(Holds());
+}
+
+bool QtFrame::Holds() const {
+  return !frame_.isHidden() && frame_.isEnabledTo(frame_.parentWidget());
+}
+
+void QtFrame::Place(bool inFrame) {
+  QWidget& window = *frame_.window();
+  QWidget& parent = inFrame ? frame_ : *frame_.parentWidget();
+  QWidget* const focus = window.focusWidget();
+  for (QWidget* control : held_) {
+    if (control->parentWidget() == &parent) {
+      continue;
+    }
+    // A new parent hides a widget and may move the focus off it.
+    const QPoint at = parent.mapFrom(&window, control->mapTo(&window, QPoint()));
+    const bool hidden = control->isHidden();
+    control->setParent(&parent);
+    control->move(at);
+    control->setVisible(!hidden);
+  }
+  if (focus && focus != window.focusWidget()) {
+    focus->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 std::unique_ptr<QtControl> MakeQtControl(const DialogItem& item, QWidget& dialog,

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QGroupBox>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gesnpx/platform/window/DialogTemplate.h"
 #include "gesnpx/platform/window/WindowBackend.h"
@@ -41,6 +43,32 @@ class QtControl : public ControlView {
  private:
   const DialogItem& item_;
   QWidget& widget_;
+};
+
+// A group box. While it is shown and enabled it is the parent of the controls that stand
+// inside it, so that a screen reader hears them as its group; hidden or disabled, it hands
+// them to its own parent, as the window model's frame hides and disables nothing but itself.
+// Where a control stands on the dialog never changes.
+class QtFrame : public QtControl {
+ public:
+  QtFrame(const DialogItem& item, QGroupBox& frame) : QtControl(item, frame), frame_(frame) {}
+
+  std::string Text() const override;
+  void SetText(std::string_view text) override;
+  void SetEnabled(bool enabled) override;
+  void SetVisible(bool visible) override;
+
+  // Takes a control that stands inside the frame.
+  void Hold(QWidget& control);
+
+ private:
+  // Whether the frame holds its controls now: while it is shown and enabled.
+  bool Holds() const;
+  // Makes the frame or its parent the parent of its controls.
+  void Place(bool inFrame);
+
+  QGroupBox& frame_;
+  std::vector<QWidget*> held_;
 };
 
 // Creates the widget of a template item as a child of dialog, and the control over it.

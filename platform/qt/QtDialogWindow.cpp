@@ -5,6 +5,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <optional>
 
 #include "AccessibleNames.h"
 #include "DialogKeys.h"
@@ -72,6 +73,7 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
     }
     widget.installEventFilter(this);
   }
+  HoldInFrames();
   // A label is its control's buddy: a screen reader hears of the pair both ways.
   for (std::size_t index = 0; index < dialog.items.size(); ++index) {
     if (const auto label = LabelIndexOf(dialog, index)) {
@@ -89,6 +91,27 @@ QtDialogWindow::~QtDialogWindow() {
   }
   removeEventFilter(this);
   qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+}
+
+void QtDialogWindow::HoldInFrames() {
+  std::vector<QRect> areas;
+  for (const auto& control : controls_) {
+    areas.push_back(control->Widget().geometry());
+  }
+  const auto size = [&](std::size_t index) { return areas[index].width() * areas[index].height(); };
+  // Each item stands in the smallest larger frame that holds its whole rectangle.
+  for (std::size_t index = 0; index < controls_.size(); ++index) {
+    std::optional<std::size_t> holder;
+    for (std::size_t other = 0; other < controls_.size(); ++other) {
+      if (controls_[other]->Item().IsGroupBox() && size(other) > size(index) &&
+          areas[other].contains(areas[index]) && (!holder || size(other) < size(*holder))) {
+        holder = other;
+      }
+    }
+    if (holder) {
+      static_cast<QtFrame&>(*controls_[*holder]).Hold(controls_[index]->Widget());
+    }
+  }
 }
 
 QtControl* QtDialogWindow::Find(UINT control) const {

@@ -45,6 +45,8 @@ class QtDialogWindow : public QDialog {
 
  private:
   QtControl* ControlOf(const QObject* widget) const;
+  // Puts every control into the frame it stands in, where a screen reader finds its group.
+  void HoldInFrames();
 
   const DialogTemplate& dialog_;
   DialogEvents& events_;

@@ -49,9 +49,14 @@ def nodes(node):
 
 
 def relation_targets(node, kind):
-    return [relation.getTarget(index).name
+    return [relation.getTarget(index)
             for relation in node.getRelationSet() if relation.getRelationType() == kind
             for index in range(relation.getNTargets())]
+
+
+def holder_of(node):
+    """The name of the frame that holds a control; None for one that the dialog holds."""
+    return node.parent.name if node.parent.getRole() == pyatspi.ROLE_PANEL else None
 
 
 host = subprocess.Popen(
@@ -75,17 +80,40 @@ try:
     check(boxes["Timeout Time ( 1-255 ) tenths of a second."].queryText().getText(0, -1) == "30",
           "the timeout box does not read 30")
 
-    # Each box and list is labelled by its label, which is the label for it; one without a label
-    # of its own is named by the frame it stands in.
-    frames = {node.name for node in nodes(dialog) if node.getRole() == pyatspi.ROLE_PANEL}
+    # Each frame is a grouping that holds the controls standing in it and their labels; the
+    # rest stand in the dialog itself.
+    ids, default_id = "SNP-X ID Strings", "Default SNP-X ID string"
+    timings = ["Timeout Time ( 1-255 ) tenths of a second.", "Poll Time ( 0-255 ) tenths of a second."]
+    list_names = ["Baud Rate", "Parity", "Stop Bits"]
+    wanted_holders = ({("text", f"{ids}, {slot}"): ids for slot in range(1, 17)} |
+                      {("label", str(slot)): ids for slot in range(1, 17)} |
+                      {("text", default_id): default_id, ("label", default_id): None} |
+                      {("combo box", name): "" for name in list_names} |
+                      {("label", name): "" for name in list_names + timings} |
+                      {("text", name): "" for name in timings} |
+                      {("push button", name): None for name in ["Ok", "Cancel", "Help"]} |
+                      {("label", name): None for name in ["PLC Editor Version:", "A"]})
+    holders = {(node.getRoleName(), node.name): holder_of(node) for node in nodes(dialog)
+               if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LABEL,
+                                     pyatspi.ROLE_PUSH_BUTTON)}
+    check(holders == wanted_holders,
+          "the frames hold " + str({control: holder for control, holder in holders.items()
+                                    if wanted_holders.get(control, "?") != holder}))
+
+    # Each box and list is labelled by its label, which is the label for it, and by the titled
+    # frame that holds it; one without a label of its own by that frame alone.
     for node in nodes(dialog):
         if node.getRole() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_COMBO_BOX):
-            labels = relation_targets(node, pyatspi.RELATION_LABELLED_BY)
-            check(len(labels) == 1 or (not labels and node.name in frames),
-                  f"{node.getRoleName()} {node.name!r} is labelled by {labels}")
-        if node.getRole() == pyatspi.ROLE_LABEL and relation_targets(node, pyatspi.RELATION_LABEL_FOR):
+            targets = relation_targets(node, pyatspi.RELATION_LABELLED_BY)
+            own = [target for target in targets if target.getRole() == pyatspi.ROLE_LABEL]
+            frame = [target.name for target in targets if target.getRole() == pyatspi.ROLE_PANEL]
+            check(len(own) + len(frame) == len(targets) and len(own) <= 1 and
+                  frame == ([holder_of(node)] if holder_of(node) else []) and targets,
+                  f"{node.getRoleName()} {node.name!r} is labelled by "
+                  f"{[(target.getRoleName(), target.name) for target in targets]}")
+        if node.getRole() == pyatspi.ROLE_LABEL:
             for target in relation_targets(node, pyatspi.RELATION_LABEL_FOR):
-                check(target, f"label {node.name!r} is the label for an unnamed control")
+                check(target.name, f"label {node.name!r} is the label for an unnamed control")
 
     # A label reads as the screen shows it: the version field's "A.1" shows as "A".
     labels = [node.name for node in nodes(dialog) if node.getRole() == pyatspi.ROLE_LABEL]
@@ -120,8 +148,15 @@ try:
 
     heard = []
 
+    focused = []
+
     def hear(event):
-        if event.source is not None:
+        if event.source is None:
+            return
+        if event.type.startswith("object:state-changed:focused"):
+            if event.detail1:
+                focused.append((event.source.name, holder_of(event.source)))
+        else:
             heard.append((event.source.name, event.type, event.detail1, event.any_data))
 
     def listen_until(done):
@@ -138,7 +173,8 @@ try:
         pyatspi.Registry.start()
         return done()
 
-    pyatspi.Registry.registerEventListener(hear, "object:text-changed", "object:text-caret-moved")
+    pyatspi.Registry.registerEventListener(hear, "object:text-changed", "object:text-caret-moved",
+                                           "object:state-changed:focused")
     window = subprocess.run(["xdotool", "search", "--sync", "--name", "^" + dialog.name + "$"],
                             check=True, timeout=LIMIT, capture_output=True,
                             text=True).stdout.split()[0]
@@ -179,6 +215,11 @@ try:
     text = box.queryText()
     check(text.getText(0, -1) == "A" and text.caretOffset == 1,
           f"ID box 3 reads {text.getText(0, -1)!r}, its caret at {text.caretOffset}")
+    # Shift+Tab from ID box 1 enters the default ID's frame: the focus is heard on a box that
+    # frame holds, so a screen reader names the group it enters.
+    xdotool("key", "shift+Tab", "shift+Tab", "shift+Tab")
+    check(listen_until(lambda: focused[-1:] == [(default_id, default_id)]),
+          f"Shift+Tab from ID box 3 moved the focus through {focused}")
     xdotool("key", "Escape")
     host.wait(timeout=LIMIT)
 finally:

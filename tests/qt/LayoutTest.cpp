@@ -8,7 +8,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <array>
 
+#include "qt/OnDialog.h"
 #include "qt/TestDialog.h"
 
 namespace {
@@ -43,7 +45,7 @@ TEST_F(QtLayoutTest, EveryItemStandsAtItsTemplateRectangleInPixelsOfTheDialogFon
       const DialogRect& rect = dialog.items[index].rect;
       const QRect expected(Scale(rect.x, baseX, 4), Scale(rect.y, baseY, 8),
                            Scale(rect.width, baseX, 4), Scale(rect.height, baseY, 8));
-      const QRect actual = backend_.ItemWidget(window, index).geometry();
+      const QRect actual = OnDialog(backend_.ItemWidget(window, index));
       if (dialog.items[index].kind == ControlKind::ComboBox) {
         // A closed drop-down list is one line high; the template's height is the opened list's.
         EXPECT_EQ(actual.topLeft(), expected.topLeft()) << "item " << index;
@@ -88,7 +90,7 @@ TEST_F(QtLayoutTest, TheTemplatesStylesShowOnTheWidgets) {
     // The frame lies behind the controls it holds: a click there reaches the control.
     for (std::size_t index = 0; index < 4; ++index) {
       const QWidget& control = backend_.ItemWidget(window, index);
-      EXPECT_EQ(shown.childAt(control.geometry().center()), &control) << "item " << index;
+      EXPECT_EQ(shown.childAt(OnDialog(control).center()), &control) << "item " << index;
     }
   });
 }
@@ -155,6 +157,65 @@ TEST_F(QtLayoutTest, TabGoesThroughTheTabStopsInTemplateOrderAndRoundAgain) {
       EXPECT_EQ(backend_.Focus(window), Template().items[index].id);
     }
   });
+}
+
+class NoEvents : public DialogEvents {
+ public:
+  void TextChanged(UINT) override {}
+  void ButtonClicked(UINT) override {}
+  void KeyPressed(DialogKey) override {}
+  void CloseRequested() override {}
+};
+
+// A frame that the program hides or disables keeps or takes nothing from the box that stands
+// in it, as the window model's frame hides and disables only itself; shown and enabled again,
+// it holds the box again. The box never moves.
+TEST(QtFrameTest, HidingOrDisablingAFrameLeavesTheBoxInIt) {
+  constexpr UINT kBox = 10;
+  constexpr UINT kFrame = 11;
+  static constexpr std::array kItems{DialogItem{kBox,
+                                                ControlKind::Edit,
+                                                "",
+                                                {20, 20, 60, 12},
+                                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER},
+                                     DialogItem{kFrame,
+                                                ControlKind::Button,
+                                                "Frame",
+                                                {10, 10, 100, 40},
+                                                WS_CHILD | WS_VISIBLE | BS_GROUPBOX}};
+  static constexpr DialogTemplate kDialog{
+      1, WS_POPUP | WS_CAPTION | DS_SETFONT, 0, "Frame", "MS Sans Serif", 8, 120, 60, kItems};
+  struct Change {
+    const char* name;
+    void (*apply)(ControlView& frame, bool on);
+  };
+  constexpr Change kChanges[] = {
+      {"hide", [](ControlView& frame, bool on) { frame.SetVisible(on); }},
+      {"disable", [](ControlView& frame, bool on) { frame.SetEnabled(on); }},
+  };
+  NoEvents events;
+  QtBackend backend;
+  const HWND window = backend.CreateDialogWindow(kDialog, events);
+  QWidget& shown = backend.DialogWidget(window);
+  shown.show();
+  shown.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&shown));
+  QWidget& box = *backend.ControlWidget(window, kBox);
+  QWidget& frameWidget = *backend.ControlWidget(window, kFrame);
+  ControlView& frame = *backend.Control(window, kFrame);
+  const QRect at = OnDialog(box);
+  box.setFocus();
+  EXPECT_EQ(box.parentWidget(), &frameWidget);
+  for (const Change& change : kChanges) {
+    change.apply(frame, false);
+    EXPECT_TRUE(box.isVisible() && box.isEnabled() && box.hasFocus()) << change.name;
+    EXPECT_EQ(OnDialog(box), at) << change.name;
+    change.apply(frame, true);
+    EXPECT_EQ(box.parentWidget(), &frameWidget) << change.name;
+    EXPECT_TRUE(box.isVisible() && box.isEnabled() && box.hasFocus()) << change.name;
+    EXPECT_EQ(OnDialog(box), at) << change.name;
+  }
+  backend.DestroyDialogWindow(window);
 }
 
 }  // namespace

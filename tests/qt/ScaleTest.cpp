@@ -13,6 +13,7 @@
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "qt/LabelLines.h"
+#include "qt/OnDialog.h"
 #include "support/LoadedDriver.h"
 
 namespace {
@@ -67,7 +68,7 @@ TEST_F(ScaleTest, TheTemplatesProportionsHold) {
   const double perUnitY = shown.height() / static_cast<double>(dialog_->height);
   for (std::size_t index = 0; index < dialog_->items.size(); ++index) {
     const DialogItem& item = dialog_->items[index];
-    const QRect at = backend_.ItemWidget(window_, index).geometry();
+    const QRect at = OnDialog(backend_.ItemWidget(window_, index));
     EXPECT_NEAR(at.x(), item.rect.x * perUnitX, 1.5) << "item " << index;
     EXPECT_NEAR(at.y(), item.rect.y * perUnitY, 1.5) << "item " << index;
     EXPECT_NEAR(at.width(), item.rect.width * perUnitX, 1.5) << "item " << index;
@@ -82,7 +83,7 @@ TEST_F(ScaleTest, NothingIsClippedOrOverlaps) {
   for (std::size_t index = 0; index < dialog_->items.size(); ++index) {
     const DialogItem& item = dialog_->items[index];
     const QWidget& widget = backend_.ItemWidget(window_, index);
-    EXPECT_TRUE(shown.rect().contains(widget.geometry())) << "item " << index;
+    EXPECT_TRUE(shown.rect().contains(OnDialog(widget))) << "item " << index;
     if (item.kind == ControlKind::Static && !item.text.empty()) {
       const QFontMetrics metrics(widget.font(), &widget);
       const std::vector<QString> lines = LinesAtSpaces(
@@ -104,7 +105,7 @@ TEST_F(ScaleTest, NothingIsClippedOrOverlaps) {
       }
       // Items that meet in the template may share the pixel that each rounds to.
       const QRect shared =
-          widget.geometry().intersected(backend_.ItemWidget(window_, other).geometry());
+          OnDialog(widget).intersected(OnDialog(backend_.ItemWidget(window_, other)));
       EXPECT_TRUE(shared.isEmpty() || shared.width() <= 1 || shared.height() <= 1)
           << "items " << index << " and " << other;
     }

@@ -16,6 +16,7 @@
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "qt/LabelLines.h"
+#include "qt/OnDialog.h"
 #include "support/LoadedDriver.h"
 
 namespace {
@@ -194,7 +195,7 @@ TEST_F(SettingsLayoutTest, AFramesTopLineRunsThroughItsTitle) {
 
   // The box in the frame stands clear of the line.
   const QWidget& box = *backend_.ControlWidget(window_, dialog_->items[5].id);
-  EXPECT_GE(box.geometry().top() - (frame.geometry().top() + line), 4);
+  EXPECT_GE(OnDialog(box).top() - (frame.geometry().top() + line), 4);
 }
 
 }  // namespace
