@@ -21,6 +21,10 @@ constexpr int kButtonMargin = 4;  // each side of a push button's text, inside i
 // Left of a frame's title, and right of it to the frame's other end.
 constexpr int kTitleMargin = DialogFrame::kTitleIndent + DialogFrame::kTitlePadding;
 constexpr int kNarrowestStretch = 60;  // percent of the face's own width
+// What a label's text leaves clear of a control beside the side it is not aligned to: the
+// template's own face, narrower than the one that stands in, leaves about this much there.
+constexpr int kLabelClearance = 2;     // horizontal dialog units
+constexpr int kClosedListHeight = 14;  // vertical units: the line a closed list shows
 
 struct FixedFace {
   std::string_view name;
@@ -53,9 +57,46 @@ DialogBaseUnits BaseUnitsOf(const QFont& font) {
   return {(width / 26 + 1) / 2, metrics.height()};
 }
 
+// The rows an item shows on; a list's rectangle holds its opened list below.
+bool SharesRows(const DialogItem& first, const DialogItem& second) {
+  const auto bottom = [](const DialogItem& item) {
+    return item.rect.y + (item.kind == ControlKind::ComboBox
+                              ? std::min<int>(item.rect.height, kClosedListHeight)
+                              : item.rect.height);
+  };
+  return first.rect.y < bottom(second) && second.rect.y < bottom(first);
+}
+
+// The width that a label's lines may take: its rectangle's, less what lies within the
+// clearance of a control beside its free side; the rectangle's width for other items.
+int RoomOf(const DialogTemplate& dialog, const DialogItem& item, DialogBaseUnits units) {
+  const QRect own = ToPixels(item.rect, units);
+  if (item.kind != ControlKind::Static) {
+    return own.width();
+  }
+  const bool right = (item.style & SS_TYPEMASK) == SS_RIGHT;
+  const int clearance = MulDiv(kLabelClearance, units.x, 4);
+  int first = own.left();
+  int end = own.left() + own.width();
+  for (const DialogItem& other : dialog.items) {
+    if (&other == &item || other.IsGroupBox() || !other.Is(WS_VISIBLE) ||
+        !SharesRows(item, other)) {
+      continue;
+    }
+    const QRect beside = ToPixels(other.rect, units);
+    const bool onTheLeft = beside.center().x() < own.center().x();
+    if (right && onTheLeft) {
+      first = std::max(first, beside.left() + beside.width() + clearance);
+    } else if (!right && !onTheLeft) {
+      end = std::min(end, beside.left() - clearance);
+    }
+  }
+  return std::max(0, end - first);
+}
+
 bool AllFit(const QFont& font, const DialogTemplate& dialog, DialogBaseUnits units) {
   for (const DialogItem& item : dialog.items) {
-    if (!TextFits(font, item, ToPixels(item.rect, units))) {
+    if (!TextFits(font, item, ToPixels(item.rect, units), RoomOf(dialog, item, units))) {
       return false;
     }
   }
@@ -129,7 +170,7 @@ int LinesOf(const DialogItem& item) {
   return std::max(1, item.rect.height / kVerticalUnitsPerLine);
 }
 
-bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels) {
+bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels, int room) {
   if (item.text.empty()) {
     return true;
   }
@@ -141,7 +182,7 @@ bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels) {
       const auto count = static_cast<int>(lines.size());
       return count <= LinesOf(item) && count * metrics.lineSpacing() <= pixels.height() &&
              std::all_of(lines.begin(), lines.end(), [&](const QString& line) {
-               return metrics.horizontalAdvance(line) <= pixels.width();
+               return metrics.horizontalAdvance(line) <= room;
              });
     }
     case ControlKind::Button: {

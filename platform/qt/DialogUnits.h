@@ -39,8 +39,9 @@ QStringList WrappedLines(const QFont& font, const QString& text, int width);
 int LinesOf(const DialogItem& item);
 
 // Whether the text of an item fits its rectangle in pixels with the font: a label word-wrapped
-// in the lines it was made for, a button's text or a frame's title on one line.
-bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels);
+// in the lines it was made for, each line no wider than room (a label keeps clear of the
+// controls beside it), a button's text or a frame's title on one line.
+bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels, int room);
 
 QRect ToPixels(const DialogRect& rect, DialogBaseUnits units);
 

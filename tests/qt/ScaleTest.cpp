@@ -1,12 +1,17 @@
 // The settings dialog at the device pixel ratio that QT_SCALE_FACTOR gives (this program runs
 // once per ratio): the template's proportions kept, every control inside the window, no two of
-// them overlapping, every label's text in its lines, and the picture at the device's size.
+// them overlapping, every label's text in its lines and clear of the controls beside it, and
+// the picture at the device's size.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
+#include <QImage>
 #include <QTest>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "gesnpx/identity.h"
@@ -29,6 +34,28 @@ class NoEvents : public DialogEvents {
 double ExpectedRatio() {
   const char* factor = std::getenv("QT_SCALE_FACTOR");
   return factor ? std::stod(factor) : 1.0;
+}
+
+// The columns, in the window's units, between which a picture of the window has anything but
+// its background within the rows and columns of an area; none for a blank area.
+std::optional<std::pair<double, double>> InkBetween(const QImage& picture, const QRect& area,
+                                                    QRgb background) {
+  const double ratio = picture.devicePixelRatio();
+  // Only the device's pixels wholly inside the area.
+  const QRect pixels(
+      QPoint(int(std::ceil(area.left() * ratio)), int(std::ceil(area.top() * ratio))),
+      QPoint(int(std::floor((area.right() + 1) * ratio)) - 1,
+             int(std::floor((area.bottom() + 1) * ratio)) - 1));
+  std::optional<std::pair<double, double>> ink;
+  for (int x = pixels.left(); x <= pixels.right(); ++x) {
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+      if (picture.pixel(x, y) != background) {
+        ink = std::pair{ink ? ink->first : x / ratio, (x + 1) / ratio};
+        break;
+      }
+    }
+  }
+  return ink;
 }
 
 class ScaleTest : public DriverTest {
@@ -108,6 +135,44 @@ TEST_F(ScaleTest, NothingIsClippedOrOverlaps) {
           OnDialog(widget).intersected(OnDialog(backend_.ItemWidget(window_, other)));
       EXPECT_TRUE(shared.isEmpty() || shared.width() <= 1 || shared.height() <= 1)
           << "items " << index << " and " << other;
+    }
+  }
+}
+
+TEST_F(ScaleTest, ALabelsTextStandsClearOfTheControlsBesideIt) {
+  QWidget& shown = backend_.DialogWidget(window_);
+  const QImage picture = shown.grab().toImage();
+  const QRgb background = shown.palette().color(QPalette::Window).rgb();
+  // Two dialog units in whole pixels, half a character, as the template's own face leaves
+  // beside its labels.
+  const double clearance = std::round(2 * shown.width() / static_cast<double>(dialog_->width));
+  for (std::size_t index = 0; index < dialog_->items.size(); ++index) {
+    const DialogItem& item = dialog_->items[index];
+    if (item.kind != ControlKind::Static || !item.Is(WS_VISIBLE) || item.text.empty()) {
+      continue;
+    }
+    const QRect label = OnDialog(backend_.ItemWidget(window_, index));
+    for (std::size_t other = 0; other < dialog_->items.size(); ++other) {
+      const DialogItem& beside = dialog_->items[other];
+      const QRect control = OnDialog(backend_.ItemWidget(window_, other));
+      if (other == index || beside.IsGroupBox() || !beside.Is(WS_VISIBLE)) {
+        continue;
+      }
+      // The label's pixels on the rows the control stands on, outside the control itself.
+      const bool left = control.center().x() < label.center().x();
+      QRect area =
+          label.intersected(QRect(label.left(), control.top(), label.width(), control.height()));
+      if (left) {
+        area.setLeft(std::max(area.left(), control.right() + 1));
+      } else {
+        area.setRight(std::min(area.right(), control.left() - 1));
+      }
+      const auto ink = area.isEmpty() ? std::nullopt : InkBetween(picture, area, background);
+      if (!ink) {
+        continue;
+      }
+      const double gap = left ? ink->first - (control.right() + 1) : control.left() - ink->second;
+      EXPECT_GE(gap, clearance) << item.text << " beside item " << other;
     }
   }
 }
