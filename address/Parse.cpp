@@ -124,12 +124,14 @@ class AddressReader {
       ++length;
     }
     const char* const end = number + length;
-    const bool star = *end == kStar;
-    if (end[star ? 1 : 0] != '\0' || !IsNumberLength(length)) {
+    if (!IsNumberLength(length)) {
       return FirstFailure(AddressMessage::kInvalidAddress);
     }
-    if (!star) {
+    if (*end == '\0') {
       return Take(type, number, false, address);
+    }
+    if (*end != kStar || end[1] != '\0') {
+      return FirstFailure(AddressMessage::kInvalidAddress);
     }
     // A loop of fixed length, which is unrolled where a copy of the exact length would be a
     // call.
