@@ -13,8 +13,10 @@
 #include "Utf8.h"
 #include "commands/Commands.h"
 #include "dialog_script/ActionParser.h"
+#include "dialog_script/ChangedFields.h"
 #include "dialog_script/EventPrinter.h"
 #include "dialog_script/FieldSettings.h"
+#include "dialog_script/FileSummary.h"
 #include "dialog_script/LinkJson.h"
 #include "dialog_script/QtLaunch.h"
 #include "gesnpx/exports.h"
@@ -37,13 +39,15 @@ struct SettingsArguments {
 };
 
 // The script in the order of the command line: each --do, the actions of each --set and of
-// each --from, then, when values were given, "Ok"; and where each --screenshot stands.
+// each --from, then, when values were given, "Ok" if they changed anything; and where each
+// --screenshot stands.
 struct Script {
   std::vector<UserAction> actions;
   std::vector<DialogScreenshot> screenshots;
   std::vector<FieldValue> values;
   std::vector<std::size_t> valueOf;  // for each action, its value's position, or kNoValue
   std::vector<std::string> doTexts;  // for each action, its --do text, or empty
+  std::size_t unchangedAt = 0;       // the step that stops before "Ok" when nothing changed
   std::size_t afterOk = 0;           // the step after "Ok", when values were given
 
   static constexpr std::size_t kNoValue = static_cast<std::size_t>(-1);
@@ -81,6 +85,13 @@ bool AddValues(Script& script, std::variant<std::vector<FieldValue>, FieldError>
     }
   }
   return true;
+}
+
+// Whether the run prints what the values changed in place of its events: values given by
+// name, no action of the user's, and no JSON asked for.
+bool SummaryOnly(const SettingsArguments& arguments) {
+  return !arguments.json && arguments.actions.empty() &&
+         !(arguments.settings.empty() && arguments.documents.empty());
 }
 
 // The script, or nothing after one line on standard error for the first bad option.
@@ -127,6 +138,12 @@ std::optional<Script> BuildScript(const CLI::App& parser, const SettingsArgument
     }
   }
   if (!script.values.empty()) {
+    if (SummaryOnly(arguments)) {
+      // The state that "Ok" saves, which the summary compares with the opening one.
+      script.actions.push_back({UserActionKind::Dump, 0, {}, 0, DialogKey::Enter});
+    }
+    script.unchangedAt = script.actions.size();
+    script.actions.push_back({UserActionKind::StopUnchanged, 0, {}, 0, DialogKey::Enter});
     script.actions.push_back({UserActionKind::Click, ok->id, {}, 0, DialogKey::Enter});
     script.afterOk = script.actions.size();
     script.actions.push_back({UserActionKind::Stop, 0, {}, 0, DialogKey::Enter});
@@ -162,10 +179,14 @@ std::optional<int> UnplayedActions(const Script& script, const EventPrinter& pri
   return std::nullopt;
 }
 
-// With values given: 0 once "Ok" has saved them, 1 after one line on standard error when the
-// dialog refused one, 2 for a list's text that the list does not show.
+// With values given: 0 once "Ok" has saved them or when they changed nothing, 1 after one line
+// on standard error when the dialog refused one, 2 for a list's text that the list does not
+// show.
 int ValuesOutcome(const Script& script, const EventPrinter& printer) {
   const auto& stopped = printer.Stopped();
+  if (stopped && stopped->action == script.unchangedAt) {
+    return kExitTrue;
+  }
   if (stopped && stopped->action == script.afterOk) {
     const auto focus =
         std::ranges::find(stopped->state.controls, stopped->state.focus, &ControlState::id);
@@ -189,6 +210,40 @@ int ValuesOutcome(const Script& script, const EventPrinter& printer) {
     return kExitFalse;
   }
   return kExitTrue;
+}
+
+// What a run that gave values by name did, on standard output: each field that "Ok" saved
+// changed and where it saved them, or that nothing changed, and whether the launch wrote the
+// file all the same (it writes the defaults where no file of this driver is).
+void PrintSummary(const std::string& file, const FileSummary& before, const EventPrinter& printer) {
+  if (printer.Closed() == 1 && printer.Opening() && printer.Latest()) {
+    for (const std::string& line : ChangedFields(*printer.Opening(), *printer.Latest())) {
+      std::cout << line << '\n';
+    }
+    std::cout << "saved to " << PrintableUtf8(file) << '\n';
+  } else if (Summarize(file) == before) {
+    std::cout << "no field changed; nothing saved\n";
+  } else {
+    std::cout << "no field changed; the launch wrote the default settings to "
+              << PrintableUtf8(file) << '\n';
+  }
+}
+
+// How a run ended once the dialog is gone: the script's own actions, then the values; a run
+// that was not complete (a Qt dialog never on screen, a picture not written) fails.
+int Outcome(const SettingsArguments& arguments, const Script& script, const FileSummary& before,
+            const EventPrinter& printer, bool complete) {
+  if (const std::optional<int> unplayed = UnplayedActions(script, printer)) {
+    return *unplayed;
+  }
+  const int status = script.values.empty() ? kExitTrue : ValuesOutcome(script, printer);
+  if (!complete) {
+    return std::max(status, kExitFalse);
+  }
+  if (status == kExitTrue && SummaryOnly(arguments)) {
+    PrintSummary(arguments.file, before, printer);
+  }
+  return status;
 }
 
 // A picture replaces only a regular file: anything else at a path (a FIFO, a device, a
@@ -215,11 +270,13 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
   if (!script) {
     return kExitUsage;
   }
-  const bool values = !script->values.empty();
   const auto launch = RequireFunction<LaunchFunction>(
       *module, arguments.tolv ? "LaunchObjectTolvText" : "LaunchObject");
 
-  EventPrinter printer(arguments.json);
+  EventPrinter printer(SummaryOnly(arguments)
+                           ? EventLines::kMessages
+                           : (arguments.json ? EventLines::kJson : EventLines::kReadable));
+  const FileSummary before = SummaryOnly(arguments) ? Summarize(arguments.file) : FileSummary{};
   bool result = false;
   if (arguments.backend == "qt") {
     if (!ScreenshotPathsUsable(script->screenshots)) {
@@ -235,11 +292,7 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
     }
     printer.Launched(run->launched);
     printer.FileAfter(arguments.file);
-    if (const std::optional<int> unplayed = UnplayedActions(*script, printer)) {
-      return *unplayed;
-    }
-    const int saved = values ? ValuesOutcome(*script, printer) : kExitTrue;
-    return run->complete ? saved : std::max(saved, kExitFalse);
+    return Outcome(arguments, *script, before, printer, run->complete);
   }
   if (!script->screenshots.empty()) {
     std::cerr << "plchost: --screenshot needs --backend qt\n";
@@ -255,10 +308,7 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
   }
   printer.Launched(result);
   printer.FileAfter(arguments.file);
-  if (const std::optional<int> unplayed = UnplayedActions(*script, printer)) {
-    return *unplayed;
-  }
-  return values ? ValuesOutcome(*script, printer) : kExitTrue;
+  return Outcome(arguments, *script, before, printer, true);
 }
 
 }  // namespace
@@ -278,7 +328,8 @@ Command AddSettingsCommand(CLI::App& app) {
       ->capture_default_str();
   parser->add_option("--set", arguments->settings,
                      "NAME=VALUE: give a field its value as the user would (a list's entry by "
-                     "its text), then press Ok");
+                     "its text), then press Ok if the values changed anything; without --do "
+                     "and --json, print what they changed");
   parser->add_option("--from", arguments->documents,
                      "A file that atr show --json printed: give its fields their values as "
                      "--set does");

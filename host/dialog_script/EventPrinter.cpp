@@ -1,7 +1,5 @@
 #include "dialog_script/EventPrinter.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -14,8 +12,7 @@
 
 #include "JsonText.h"
 #include "MessageOutput.h"
-#include "OpenedFile.h"
-#include "Sha256.h"
+#include "dialog_script/FileSummary.h"
 #include "gesnpx/settings_fields.h"
 
 namespace {
@@ -123,67 +120,14 @@ std::string Hex(std::span<const std::uint8_t> bytes) {
   return hex;
 }
 
-// What the file event tells of the file at a path: files of any size take a few blocks of
-// memory, the digest standing for everything after the first bytes.
-struct FileSummary {
-  bool exists = false;
-  std::uint64_t size = 0;
-  std::optional<std::string> sha256;  // nothing when the file cannot be read
-  std::vector<std::uint8_t> head;     // its first bytes, at most kShownBytes
-};
-
-constexpr std::size_t kShownBytes = 4096;
-
-FileSummary Summarize(const std::string& path) {
-  FileSummary summary;
-  if (path.empty()) {
-    return summary;
-  }
-  const OpenedFile file(path);
-  if (!file.IsOpen()) {
-    // A file that is there but cannot be read: its size, and nothing of it read.
-    struct stat status {};
-    summary.exists = ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
-    summary.size = summary.exists ? static_cast<std::uint64_t>(status.st_size) : 0;
-    return summary;
-  }
-  summary.exists = file.IsRegular();
-  if (!summary.exists) {
-    return summary;
-  }
-  // Up to the size the open reported: a file that grows meanwhile is not read without end.
-  Sha256 digest;
-  std::vector<std::uint8_t> block(std::size_t{1} << 16);
-  std::uint64_t read = 0;
-  while (read < file.Size()) {
-    const auto most =
-        static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), file.Size() - read));
-    const ssize_t count = file.Read(std::span(block.data(), most));
-    if (count < 0) {
-      summary.size = file.Size();
-      summary.head.clear();
-      return summary;
-    }
-    if (count == 0) {
-      break;
-    }
-    const std::span<const std::uint8_t> bytes(block.data(), static_cast<std::size_t>(count));
-    digest.Add(bytes);
-    const std::size_t shown = std::min(bytes.size(), kShownBytes - summary.head.size());
-    summary.head.insert(summary.head.end(), bytes.begin(),
-                        bytes.begin() + static_cast<std::ptrdiff_t>(shown));
-    read += bytes.size();
-  }
-  summary.size = read;  // less than reported, should the file have shrunk since
-  summary.sha256 = digest.HexDigest();
-  return summary;
-}
-
 }  // namespace
 
 template <typename WriteMembers>
 void EventPrinter::Print(std::string_view event, WriteMembers write, std::string_view readable) {
-  if (json_) {
+  if (lines_ == EventLines::kMessages && event != "message") {
+    return;
+  }
+  if (lines_ == EventLines::kJson) {
     writer_.BeginObject();
     writer_.Key("event");
     writer_.String(event);
@@ -221,6 +165,10 @@ void EventPrinter::Open(std::string_view file, UINT command, DWORD_PTR data) {
 }
 
 void EventPrinter::StateReported(const DialogState& state) {
+  if (!opening_) {
+    opening_ = state;
+  }
+  latest_ = state;
   std::string readable =
       "state    focus " +
       (state.focus ? std::to_string(state.focus) + FieldWords(state.focus) : "none");
@@ -293,7 +241,7 @@ void EventPrinter::FileAfter(const std::string& path) {
     readable = "file     " + std::to_string(file.size) + " bytes  " +
                (file.sha256 ? "sha256 " + *file.sha256 + "  " + Hex(file.head) : "unreadable");
     if (file.sha256 && cut) {
-      readable += " (the first " + std::to_string(kShownBytes) + " bytes)";
+      readable += " (the first " + std::to_string(FileSummary::kShownBytes) + " bytes)";
     }
   }
   Print(

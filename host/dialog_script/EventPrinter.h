@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -11,12 +12,16 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 
-// Prints what happens while plchost settings runs, one event a line as it happens: as JSON
-// objects, or as readable lines. It is the message and help presenter and the window
-// observer of the run; every message box is answered with OK.
+// Which events are printed: every one as a readable line or as a JSON object, or only the
+// dialog's messages, as readable lines, for a run that ends with a summary of its own.
+enum class EventLines : std::uint8_t { kReadable, kJson, kMessages };
+
+// Prints what happens while plchost settings runs, one event a line as it happens. It is the
+// message and help presenter and the window observer of the run; every message box is
+// answered with OK.
 class EventPrinter : public MessagePresenter, public HelpPresenter, public WindowObserver {
  public:
-  explicit EventPrinter(bool json) : json_(json), writer_(out_) {}
+  explicit EventPrinter(EventLines lines) : lines_(lines), writer_(out_) {}
 
   int Present(std::string_view text, UINT style, UINT help) override;
   void Open(std::string_view file, UINT command, DWORD_PTR data) override;
@@ -39,6 +44,9 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   const std::optional<Stop>& Stopped() const { return stopped_; }
   // The first action that the dialog ended before, if one did.
   std::optional<std::size_t> Outlived() const { return outlived_; }
+  // The first state of the dialog reported and the latest one, if any was.
+  const std::optional<DialogState>& Opening() const { return opening_; }
+  const std::optional<DialogState>& Latest() const { return latest_; }
 
  private:
   // Prints the event: its JSON object, which write gives the members of after "event", or
@@ -46,10 +54,12 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   template <typename WriteMembers>
   void Print(std::string_view event, WriteMembers write, std::string_view readable);
 
-  bool json_;
+  EventLines lines_;
   StandardOutput out_;
   JsonWriter writer_;
   std::optional<long> closed_;
   std::optional<Stop> stopped_;
   std::optional<std::size_t> outlived_;
+  std::optional<DialogState> opening_;
+  std::optional<DialogState> latest_;
 };

@@ -101,6 +101,7 @@ void CarryOut(WindowBackend& backend, HWND window, const UserAction& action, Use
     case UserActionKind::Dump:
     case UserActionKind::Expect:
     case UserActionKind::Stop:
+    case UserActionKind::StopUnchanged:
       break;
   }
 }

@@ -16,8 +16,15 @@ char Lower(char character) {
                                               : character;
 }
 
-// Whether the script goes on at this step.
-bool GoesOn(WindowBackend& backend, HWND window, const UserAction& action) {
+bool ShowsTheSame(const ControlState& now, const ControlState& before) {
+  return now.id == before.id && now.text == before.text && now.items == before.items &&
+         now.selection == before.selection && now.enabled == before.enabled &&
+         now.visible == before.visible;
+}
+
+// Whether the script goes on at this step; opening is the state as the script began.
+bool GoesOn(WindowBackend& backend, HWND window, const UserAction& action,
+            const DialogState& opening) {
   switch (action.kind) {
     case UserActionKind::Select: {
       const ListView* list = backend.List(window, action.control);
@@ -33,6 +40,9 @@ bool GoesOn(WindowBackend& backend, HWND window, const UserAction& action) {
     }
     case UserActionKind::Stop:
       return false;
+    case UserActionKind::StopUnchanged:
+      return !std::ranges::equal(ReadDialogState(backend, window).controls, opening.controls,
+                                 ShowsTheSame);
     default:
       return true;
   }
@@ -75,19 +85,21 @@ int FindListEntry(const ListView& list, std::string_view text) {
 void PlayUserScript(WindowBackend& backend, HWND window, std::span<const UserAction> script,
                     UserInput& input) {
   ReportDialogState(backend, window);
+  const DialogState opening = ReadDialogState(backend, window);
   for (std::size_t index = 0; index < script.size(); ++index) {
     const UserAction& action = script[index];
     if (!input.IsOpen(window)) {
       ReportOutlived(script, index);
       return;
     }
-    if (!GoesOn(backend, window, action)) {
+    if (!GoesOn(backend, window, action, opening)) {
       ReportStop(backend, window, index);
       break;
     }
     if (action.kind == UserActionKind::Dump) {
       ReportDialogState(backend, window);
-    } else if (action.kind != UserActionKind::Expect) {
+    } else if (action.kind != UserActionKind::Expect &&
+               action.kind != UserActionKind::StopUnchanged) {
       input.Playing(window, index);
       CarryOut(backend, window, action, input);
     }

@@ -1,8 +1,11 @@
 // plchost settings --set and --from: values given to the dialog's fields by name, as the user
 // gives them, and the file that "Ok" leaves.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -59,6 +62,119 @@ TEST(FieldSettingsTest, EveryFieldByNameReachesTheFileAsTheDialogSavesIt) {
   expected[kTimeoutAt] = 50;
   expected[kPollAt] = 0;
   EXPECT_EQ(ReadBytes(path), expected);
+}
+
+// The file's identity and its time of change, which a save through a new file or in place
+// would change.
+struct FileStamp {
+  ino_t inode;
+  std::int64_t changed;
+  bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp Stamp(const std::string& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return {status.st_ino, status.st_mtim.tv_sec * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+// A file from long ago, so that a save now shows in its time of change.
+void WriteOldFile(const std::string& path, const Bytes& bytes) {
+  WriteBytes(path, bytes);
+  const timespec times[2] = {{1'000'000, 0}, {1'000'000, 0}};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+struct SummaryCase {
+  const char* settings;
+  const char* lines;  // before "saved to PATH"
+  Bytes saved;
+};
+
+TEST(FieldSettingsTest, APlainRunSaysWhatChangedAndWhereItWasSaved) {
+  const Bytes start = AtrFileWith({{2, "TWO"}});
+  Bytes bauds = AtrFileWith({{2, "TWO"}, {3, "PLC3"}});
+  bauds[kBaudAt] = 4;
+  Bytes everyKind = AtrFileWith({{2, "TWO"}, {5, "Caf\xE9'\""}});
+  everyKind[kParityAt] = 1;
+  everyKind[kTimeoutAt] = 45;
+  Bytes fromDocument = AtrFileWith({{4, "FOUR"}});
+  fromDocument[kBaudAt] = 1;
+  const SummaryCase cases[] = {
+      {"--set baud=19200 --set id3=PLC3", "baud 9600 \u2192 19200\nid3 '' \u2192 'PLC3'\n", bauds},
+      // In the template's order; a field given back its value, or given it twice, is no change.
+      {"--set id5=Caf\xC3\xA9\\'\\\" --set timeout=45 --set parity=ODD --set baud=19200 "
+       "--set baud=9600 --set id2=TWO --set poll=0",
+       "parity None \u2192 Odd\ntimeout '30' \u2192 '45'\nid5 '' \u2192 'Caf\xC3\xA9'\\\"'\n",
+       everyKind},
+      {"--from DOCUMENT", "baud 9600 \u2192 2400\nid2 'TWO' \u2192 ''\nid4 '' \u2192 'FOUR'\n",
+       fromDocument},
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("f.atr");
+  const std::string document = folder.Path("link.json");
+  const std::string text = R"({"baudRate":{"value":"2400"},"ids":[{"slot":4,"text":"FOUR"}]})";
+  WriteBytes(document, Bytes(text.begin(), text.end()));
+  for (const SummaryCase& test : cases) {
+    SCOPED_TRACE(test.settings);
+    WriteBytes(path, start);
+    std::string settings = test.settings;
+    if (const std::size_t at = settings.find("DOCUMENT"); at != std::string::npos) {
+      settings.replace(at, 8, document);
+    }
+    const CommandResult run = Settings(path + " " + settings);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.output, test.lines + ("saved to " + path + "\n"));
+    EXPECT_EQ(ReadBytes(path), test.saved);
+  }
+}
+
+TEST(FieldSettingsTest, ValuesThatChangeNothingLeaveTheFileUnsaved) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("f.atr");
+  const Bytes before = AtrFileWith({{3, "PLC3"}});
+  for (const char* json : {"", " --json"}) {
+    SCOPED_TRACE(json);
+    WriteOldFile(path, before);
+    const FileStamp stamp = Stamp(path);
+    const CommandResult run =
+        Settings(path + json + " --set baud=9600 --set id3=PLC3 --set id3=X --set id3=PLC3");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_EQ(Stamp(path), stamp) << "not saved again";
+    if (*json == '\0') {
+      EXPECT_EQ(run.output, "no field changed; nothing saved\n");
+    } else {
+      const std::vector<Json> events = Events(run.output);
+      ASSERT_GE(events.size(), 3u) << run.output;
+      EXPECT_EQ(events[events.size() - 3], (Json{{"event", "closed"}, {"result", 7013}}));
+    }
+  }
+}
+
+TEST(FieldSettingsTest, ValuesThatChangeNothingOnANewFileSayThatTheLaunchWroteIt) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("new.atr");
+  const CommandResult run = Settings(path + " --set timeout=30 --set parity=none");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output,
+            "no field changed; the launch wrote the default settings to " + path + "\n");
+  EXPECT_EQ(ReadBytes(path), DefaultAtrFile());
+}
+
+TEST(FieldSettingsTest, APlainRunThatSavesNothingShowsTheDialogsMessageAndNoChanges) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("f.atr");
+  const Bytes before = AtrFileWith({{2, "KEEP"}});
+  WriteBytes(path, before);
+  const CommandResult run = Settings(path + " --set baud=19200 --set timeout=0");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "message  Enter a whole number from 1 to 255. (style 0x30, help 0)\n");
+  EXPECT_EQ(run.errors, "plchost: \"Ok\" refused timeout '0'; nothing saved\n");
+  EXPECT_EQ(ReadBytes(path), before);
 }
 
 TEST(FieldSettingsTest, ListTextsMatchInEitherCaseAndTheLastValueOfAFieldHolds) {

@@ -145,6 +145,7 @@ const Script kValueScripts[] = {
     {"RefusedWhileGiven", "--set default-id=1ABC --set poll=4", Start::File, AtrFileWithIds(3)},
     {"CutByTheBox", "--set id9=ABCDEFGHIJ", Start::File, AtrFileWithIds(3)},
     {"ARateTheListLacks", "--set baud=38400", Start::File, AtrFileWithIds(3)},
+    {"ChangingNothing", "--set timeout=30 --set parity=none --set id2=X --set id2="},
 };
 
 class ValuesOnBothBackendsTest : public testing::TestWithParam<Script> {};

@@ -28,10 +28,12 @@ enum class UserActionKind : BYTE {
   Close,   // the window's close command
   Dump,    // the state is reported to the window observer
   // Steps of a script that a host writes from values rather than keys:
-  SelectText,  // as Select, the entry whose text is text (letters of either case); a list
-               // without one stops the script
-  Expect,      // nothing is done; the script stops unless the control's text is text
-  Stop,        // the script stops
+  SelectText,     // as Select, the entry whose text is text (letters of either case); a list
+                  // without one stops the script
+  Expect,         // nothing is done; the script stops unless the control's text is text
+  Stop,           // the script stops
+  StopUnchanged,  // nothing is done; the script stops when every control shows what it showed
+                  // as the script began (text, entries, selection, enabled, visible)
 };
 
 struct UserAction {
