@@ -71,6 +71,10 @@ void QtBackend::SetFocus(HWND window, UINT control) {
   Of(window).SetFocus(control);
 }
 
+void QtBackend::SetMessageSubject(HWND window, UINT control) {
+  Of(window).SetMessageSubject(control);
+}
+
 QWidget& QtBackend::DialogWidget(HWND window) const {
   return Of(window);
 }

@@ -1,5 +1,6 @@
 #include "QtDialogWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
@@ -132,6 +133,14 @@ void QtDialogWindow::SetFocus(UINT control) {
     focus_ = control;
     found->Widget().setFocus(Qt::OtherFocusReason);
   }
+}
+
+QWidget* QtDialogWindow::MessageSubject() const {
+  if (const QtControl* named = Find(messageSubject_)) {
+    return &named->Widget();
+  }
+  const QtControl* focused = ControlOf(QApplication::focusWidget());
+  return focused && focused->Item().kind == ControlKind::Edit ? &focused->Widget() : nullptr;
 }
 
 void QtDialogWindow::RunLoop() {

@@ -34,6 +34,11 @@ class QtDialogWindow : public QDialog {
   UINT Focus() const noexcept { return focus_; }
   void SetFocus(UINT control);
 
+  // The control that a message box opening now is about: the one the window model names, else
+  // an edit box that has the keyboard focus, as the user types in it; nullptr for none.
+  QWidget* MessageSubject() const;
+  void SetMessageSubject(UINT control) noexcept { messageSubject_ = control; }
+
   bool Ended() const noexcept { return ended_; }
   // Runs a modal event loop until End.
   void RunLoop();
@@ -54,6 +59,7 @@ class QtDialogWindow : public QDialog {
   std::vector<std::unique_ptr<QtControl>> controls_;  // in template order
   ControlsByNumber<QtControl> byNumber_;
   UINT focus_ = 0;
+  UINT messageSubject_ = 0;
   bool ended_ = false;
   QEventLoop* loop_ = nullptr;
 };

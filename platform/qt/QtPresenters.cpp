@@ -6,7 +6,9 @@
 #include <QMessageBox>
 #include <array>
 
+#include "DialogMessageBox.h"
 #include "Latin1.h"
+#include "QtDialogWindow.h"
 
 namespace gesnpx {
 inline namespace v1 {
@@ -36,9 +38,10 @@ QMessageBox::Icon IconOf(UINT style) {
 
 void ShowBox(QMessageBox::Icon icon, const QString& text) {
   QWidget* dialog = QApplication::activeModalWidget();
-  QMessageBox box(icon, dialog ? dialog->windowTitle() : QApplication::applicationDisplayName(),
-                  text, QMessageBox::Ok, dialog);
-  box.setTextFormat(Qt::PlainText);
+  const auto* window = dynamic_cast<const QtDialogWindow*>(dialog);
+  DialogMessageBox box(icon,
+                       dialog ? dialog->windowTitle() : QApplication::applicationDisplayName(),
+                       text, dialog, window ? window->MessageSubject() : nullptr);
   box.exec();
 }
 

@@ -56,10 +56,17 @@ ControlView* CDataExchange::PrepareEditCtrl(int control) {
 }
 
 void CDataExchange::Fail(LPCSTR message) {
+  const HWND window = dialog_.GetSafeHwnd();
+  const bool onBox = lastView_ && dialog_.IsBound();
+  // The message is about the box that failed, which a backend may keep in view.
+  if (onBox) {
+    dialog_.Backend()->SetMessageSubject(window, static_cast<UINT>(lastControl_));
+  }
   AfxMessageBox(message, MB_ICONEXCLAMATION, 0);
   failed_ = true;
-  if (lastView_ && dialog_.IsBound()) {
-    MoveFocus(*dialog_.Backend(), dialog_.GetSafeHwnd(), static_cast<UINT>(lastControl_));
+  if (onBox && dialog_.IsBound()) {
+    dialog_.Backend()->SetMessageSubject(window, 0);
+    MoveFocus(*dialog_.Backend(), window, static_cast<UINT>(lastControl_));
     lastView_->SetSelection(0, -1);
   }
 }

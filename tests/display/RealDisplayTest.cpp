@@ -6,6 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +97,51 @@ std::vector<std::string> WindowsNamed(const std::string& name, bool wait) {
   return windows;
 }
 
+// An area of the root window, in the X server's pixels.
+struct Area {
+  int left = 0;
+  int top = 0;
+  int right = 0;  // past the last column
+  int bottom = 0;
+  bool Meets(const Area& other) const {
+    return left < other.right && other.left < right && top < other.bottom && other.top < bottom;
+  }
+};
+
+void PrintTo(const Area& area, std::ostream* out) {
+  *out << area.left << "," << area.top << " to " << area.right << "," << area.bottom;
+}
+
+// Where a window stands on the root window once it is viewable, inside the frame of the window
+// manager or with that frame once the manager has framed it; nothing before then.
+std::optional<Area> AreaOf(const std::string& window, bool framed) {
+  const std::string display = "DISPLAY=" + session->Display() + " ";
+  Area frame;
+  if (framed &&
+      std::sscanf(
+          RunCommand(display + "xprop -id " + window + " _NET_FRAME_EXTENTS").output.c_str(),
+          "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &frame.left, &frame.right, &frame.top,
+          &frame.bottom) != 4) {
+    return std::nullopt;
+  }
+  const CommandResult shown = RunCommand(display + "xwininfo -id " + window);
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  std::istringstream lines(shown.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::sscanf(line.c_str(), " Absolute upper-left X: %d", &x);
+    std::sscanf(line.c_str(), " Absolute upper-left Y: %d", &y);
+    std::sscanf(line.c_str(), " Width: %d", &width);
+    std::sscanf(line.c_str(), " Height: %d", &height);
+  }
+  if (width == 0 || shown.output.find("IsViewable") == std::string::npos) {
+    return std::nullopt;
+  }
+  return Area{x - frame.left, y - frame.top, x + width + frame.right, y + height + frame.bottom};
+}
+
 class RealDisplayTest : public DriverTest {
  protected:
   void SetUp() override {
@@ -135,11 +183,10 @@ class RealDisplayTest : public DriverTest {
   }
   void Keys(const std::string& keys) { ASSERT_EQ(RunCommand(X("key " + keys)).status, 0); }
 
-  // Clicks the OK button of the message box that the dialog shows now, at the bottom right of
-  // the box where the style lays it out.
-  void AnswerTheBox() {
+  // The message box that the dialog shows now, once there is one.
+  std::string TheBox() {
     std::vector<std::string> boxes;
-    ASSERT_TRUE(WaitUntil(
+    EXPECT_TRUE(WaitUntil(
         [&] {
           boxes.clear();
           for (const std::string& found : WindowsNamed(caption_, false)) {
@@ -150,7 +197,15 @@ class RealDisplayTest : public DriverTest {
           return !boxes.empty();
         },
         kLimit));
-    const CommandResult geometry = RunCommand(X("getwindowgeometry --shell " + boxes.front()));
+    return boxes.empty() ? std::string() : boxes.front();
+  }
+
+  // Clicks the OK button of the message box that the dialog shows now, at the bottom right of
+  // the box where the style lays it out.
+  void AnswerTheBox() {
+    const std::string box = TheBox();
+    ASSERT_FALSE(box.empty());
+    const CommandResult geometry = RunCommand(X("getwindowgeometry --shell " + box));
     int width = 0;
     int height = 0;
     std::istringstream lines(geometry.output);
@@ -162,11 +217,10 @@ class RealDisplayTest : public DriverTest {
       }
     }
     ASSERT_GT(width, 0);
-    ASSERT_EQ(
-        RunCommand(X("mousemove --window " + boxes.front() + " " + std::to_string(width - 51) +
-                     " " + std::to_string(height - 23) + " click 1"))
-            .status,
-        0);
+    ASSERT_EQ(RunCommand(X("mousemove --window " + box + " " + std::to_string(width - 51) + " " +
+                           std::to_string(height - 23) + " click 1"))
+                  .status,
+              0);
     ASSERT_TRUE(WaitUntil([&] { return WindowsNamed(caption_, false).size() == 1; }, kLimit));
   }
 
@@ -281,6 +335,27 @@ TEST_F(RealDisplayTest, AMessageBoxIsAnsweredByClickingItsButton) {
   const Bytes saved = ReadBytes(file_);
   ASSERT_EQ(saved.size(), DefaultAtrFile().size());
   EXPECT_EQ(saved[kTimeoutAt], 25);
+}
+
+TEST_F(RealDisplayTest, AMessageBoxAboutAFieldLeavesTheFieldInView) {
+  Open();
+  Click(7005);
+  Type("1");  // the default ID begins with a letter
+  const std::string box = TheBox();
+  ASSERT_FALSE(box.empty());
+  std::optional<Area> shown;
+  ASSERT_TRUE(WaitUntil([&] { return (shown = AreaOf(box, true)).has_value(); }, kLimit));
+  const std::optional<Area> dialog = AreaOf(window_, false);
+  ASSERT_TRUE(dialog);
+  // The default ID box, where the template puts it in the dialog.
+  const int left = dialog->left + Scale(33, 6, 4);
+  const int top = dialog->top + Scale(98, 13, 8);
+  const Area field{left, top, left + Scale(70, 6, 4), top + Scale(14, 13, 8)};
+  EXPECT_FALSE(shown->Meets(field))
+      << testing::PrintToString(*shown) << " over " << testing::PrintToString(field);
+  AnswerTheBox();
+  Keys("Escape");
+  EXPECT_EQ(host_->Finish(), 0);
 }
 
 TEST_F(RealDisplayTest, F1AndTheHelpButtonAskForHelpAndCancelEnds) {

@@ -117,6 +117,10 @@ class GESNPX_API WindowBackend {
   // The control with the focus, 0 for none.
   virtual UINT Focus(HWND window) const = 0;
   virtual void SetFocus(HWND window, UINT control) = 0;
+
+  // The control that the message boxes opening from now on are about, 0 for none: a backend
+  // that places its boxes on screen keeps that control in view.
+  virtual void SetMessageSubject(HWND /*window*/, UINT /*control*/) {}
 };
 
 // The backend every dialog is created on; nullptr until the host installs one, and then a

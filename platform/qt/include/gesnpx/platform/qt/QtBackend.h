@@ -32,6 +32,7 @@ class GESNPX_API QtBackend : public WindowBackend {
   ListView* List(HWND window, UINT control) override;
   UINT Focus(HWND window) const override;
   void SetFocus(HWND window, UINT control) override;
+  void SetMessageSubject(HWND window, UINT control) override;
 
   // What the windows made from now on tell a screen reader they are about, such as the file
   // that the dialog edits; a text in the system's encoding.
