@@ -23,6 +23,10 @@ bool IsUsersMove(Qt::FocusReason reason) {
   return reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
 
+// The states a window manager may put a window in that a fixed dialog does not take.
+constexpr Qt::WindowStates kOtherStates =
+    Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
+
 Qt::WindowFlags FlagsOf(const DialogTemplate& dialog) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
   if ((dialog.style & WS_CAPTION) == WS_CAPTION) {
@@ -179,6 +183,22 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
   // The dialog decides whether it ends; when it does, the modal loop ends.
   event->ignore();
   events_.CloseRequested();
+}
+
+void QtDialogWindow::changeEvent(QEvent* event) {
+  QDialog::changeEvent(event);
+  // A fixed dialog has one size and stays on screen while it is open: what a window manager
+  // offers anyway (openbox offers every dialog minimise and full screen) is undone. Minimised,
+  // the modal dialog would leave nothing on screen to answer.
+  if (event->type() == QEvent::WindowStateChange && (windowState() & kOtherStates) && !ended_) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          setWindowState(windowState() & ~kOtherStates);
+          activateWindow();
+        },
+        Qt::QueuedConnection);
+  }
 }
 
 }  // namespace v1

@@ -47,6 +47,7 @@ class QtDialogWindow : public QDialog {
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   QtControl* ControlOf(const QObject* widget) const;

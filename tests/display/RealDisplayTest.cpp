@@ -28,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 constexpr auto kLimit = 30s;
 
@@ -381,6 +382,53 @@ TEST_F(RealDisplayTest, TheWindowManagersCloseCancels) {
   EXPECT_EQ(host_->Finish(), 0);
   EXPECT_THAT(host_->Events(), Contains(R"({"event":"closed","result":7013})"));
   EXPECT_EQ(ReadBytes(file_), AtrFileWithIds(2));
+}
+
+// What xprop says of a property of a window, its name and the "=" dropped.
+std::string Property(const std::string& window, const std::string& name) {
+  const std::string said =
+      RunCommand("DISPLAY=" + session->Display() + " xprop -id " + window + " " + name).output;
+  const std::size_t equals = said.find(" = ");
+  return equals == std::string::npos ? said : said.substr(equals + 3);
+}
+
+// A fixed dialog: the window manager offers no maximise and no resize, and what it offers any
+// dialog anyway (openbox: minimise and full screen) is undone, so the modal dialog stays on
+// screen at its size. Each request is followed by one to keep the window above, which the
+// manager handles after it: once the window is above, the request before has been handled.
+TEST_F(RealDisplayTest, TheWindowManagerCanNeitherMaximiseNorHideTheDialog) {
+  Open();
+  const std::string offered = Property(window_, "_NET_WM_ALLOWED_ACTIONS");
+  EXPECT_THAT(offered, HasSubstr("_NET_WM_ACTION_CLOSE"));
+  EXPECT_THAT(offered, HasSubstr("_NET_WM_ACTION_MOVE"));
+  for (const char* action :
+       {"_NET_WM_ACTION_MAXIMIZE_HORZ", "_NET_WM_ACTION_MAXIMIZE_VERT", "_NET_WM_ACTION_RESIZE"}) {
+    EXPECT_THAT(offered, Not(HasSubstr(action)));
+  }
+  const std::string display = "DISPLAY=" + session->Display() + " ";
+  const std::string geometry = RunCommand(X("getwindowgeometry " + window_)).output;
+  const std::string wmctrl = display + "wmctrl -i -r " + window_ + " -b ";
+  const auto onScreen = [&](const std::string& states) {
+    return Property(window_, "_NET_WM_STATE") == states + "\n" &&
+           Property(window_, "WM_STATE").find("window state: Normal") != std::string::npos &&
+           RunCommand(X("getwindowgeometry " + window_)).output == geometry;
+  };
+  for (const std::string& request : {X("windowminimize " + window_), wmctrl + "add,fullscreen",
+                                     wmctrl + "add,maximized_vert,maximized_horz"}) {
+    ASSERT_EQ(RunCommand(request).status, 0) << request;
+    ASSERT_EQ(RunCommand(wmctrl + "add,above").status, 0);
+    EXPECT_TRUE(
+        WaitUntil([&] { return onScreen("_NET_WM_STATE_MODAL, _NET_WM_STATE_ABOVE"); }, kLimit))
+        << request << ": " << Property(window_, "_NET_WM_STATE");
+    ASSERT_EQ(RunCommand(wmctrl + "remove,above").status, 0);
+    ASSERT_TRUE(WaitUntil([&] { return onScreen("_NET_WM_STATE_MODAL"); }, kLimit));
+  }
+  // Still the dialog it was: the keys reach it.
+  Click(7006);
+  Type("ON");
+  Keys("Return");
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "ON"}}));
 }
 
 }  // namespace
