@@ -6,7 +6,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -165,13 +169,13 @@ class RealDisplayTest : public DriverTest {
   }
 
   // A click at the middle of a control, where the template puts it.
-  void Click(UINT control) {
+  void Click(UINT control, int button = 1) {
     for (const DialogItem& item : dialog_->items) {
       if (item.id == control) {
         const int x = Scale(item.rect.x, 6, 4) + Scale(item.rect.width, 6, 4) / 2;
         const int y = Scale(item.rect.y, 13, 8) + std::min(Scale(item.rect.height, 13, 8), 20) / 2;
         ASSERT_EQ(RunCommand(X("mousemove --window " + window_ + " " + std::to_string(x) + " " +
-                               std::to_string(y) + " click 1"))
+                               std::to_string(y) + " click " + std::to_string(button)))
                       .status,
                   0);
         return;
@@ -429,6 +433,135 @@ TEST_F(RealDisplayTest, TheWindowManagerCanNeitherMaximiseNorHideTheDialog) {
   Keys("Return");
   EXPECT_EQ(host_->Finish(), 0);
   EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "ON"}}));
+}
+
+// The bells rung on the display, as the XKB event daemon hears them: a line in a file for each.
+// Its own bells are kept apart: the one it rings when it starts, and those it is probed with.
+class Bells {
+ public:
+  explicit Bells(const ScratchFolder& folder)
+      : heard_(folder.Path("bells")), probes_(folder.Path("probes")) {
+    const std::string config = folder.Path("xkbevd.cf");
+    std::ofstream(config) << "Bell(ImAlive) ignore\n"
+                          << "Bell(probe) shell \"echo >> " << probes_ << "\"\n"
+                          << "Bell() shell \"echo >> " << heard_ << "\"\n";
+    daemon_ = Spawn({"xkbevd", "-cfg", config}, {"DISPLAY=" + session->Display()});
+  }
+  ~Bells() {
+    if (daemon_ > 0) {
+      Stop(daemon_);
+    }
+  }
+  Bells(const Bells&) = delete;
+  Bells& operator=(const Bells&) = delete;
+
+  // Rings a probe until the daemon hears one.
+  bool Listening() const {
+    const std::string probe = "DISPLAY=" + session->Display() + " xkbbell probe";
+    return WaitUntil(
+        [&] {
+          RunCommand(probe);
+          return Lines(probes_) > 0;
+        },
+        kLimit);
+  }
+  int Count() const { return Lines(heard_); }
+
+ private:
+  static int Lines(const std::string& path) {
+    std::ifstream lines(path);
+    return static_cast<int>(std::count(std::istreambuf_iterator<char>(lines), {}, '\n'));
+  }
+
+  std::string heard_;
+  std::string probes_;
+  pid_t daemon_ = -1;
+};
+
+// Sets a selection of the display to a text and waits until xclip holds it.
+void HoldSelection(const std::string& which, const std::string& text) {
+  ASSERT_EQ(
+      RunCommand("DISPLAY=" + session->Display() + " xclip -i -selection " + which + " >/dev/null",
+                 text)
+          .status,
+      0);
+  ASSERT_TRUE(WaitUntil([&] { return Selection(which) == text; }, kLimit));
+}
+
+bool Have(const std::string& program) {
+  return RunCommand("command -v " + program).status == 0;
+}
+
+// A key that types a character the box cannot hold (the euro sign, AltGr+5 on the US
+// international keymap), and a middle-button paste of such a text, each ring the bell once and
+// leave the box as it was.
+TEST_F(RealDisplayTest, ARefusedKeyOrPasteBeepsAndLeavesTheBoxAsItWas) {
+  if (!Have("xclip") || !Have("xkbevd") || !Have("xkbbell") || !Have("setxkbmap")) {
+    GTEST_SKIP() << "no xclip, xkbevd or setxkbmap (make deps installs xclip and x11-xkb-utils)";
+  }
+  ASSERT_EQ(
+      RunCommand("DISPLAY=" + session->Display() + " setxkbmap -layout us -variant intl").status,
+      0);
+  Bells bells(folder_);
+  ASSERT_TRUE(bells.Listening());
+  HoldSelection("primary", "MID\u20AC");
+  Open();
+  Click(7006);
+  Type("AB");
+  ASSERT_EQ(bells.Count(), 0);
+  const std::pair<const char*, std::function<void()>> kRefused[] = {
+      {"typing a euro sign", [&] { Keys("ISO_Level3_Shift+5"); }},
+      {"pasting a euro sign with the middle button", [&] { Click(7006, 2); }},
+  };
+  int rung = 0;
+  for (const auto& [what, refused] : kRefused) {
+    refused();
+    ++rung;
+    EXPECT_TRUE(WaitUntil([&] { return bells.Count() == rung; }, kLimit))
+        << what << ": " << bells.Count() << " bells";
+  }
+  Keys("Return");
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "AB"}}));
+  EXPECT_EQ(bells.Count(), rung);
+}
+
+// The X primary selection, as in every box on the desktop: the middle button pastes it where it
+// is pressed, and selecting text in a box makes that text the selection.
+TEST_F(RealDisplayTest, TheMiddleButtonPastesThePrimarySelectionAndSelectingSetsIt) {
+  if (!Have("xclip")) {
+    GTEST_SKIP() << "no xclip (make deps installs it)";
+  }
+  HoldSelection("primary", "MID");
+  Open();
+  Click(7006, 2);
+  Click(7007);
+  Type("SEL");
+  Keys("shift+Home");
+  EXPECT_TRUE(WaitUntil([] { return Selection("primary") == "SEL"; }, kLimit));
+  Keys("Return");
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "MID"}, {2, "SEL"}}));
+}
+
+// A dead key and a compose key make a Latin-1 character in a box, on a keymap that has both
+// (US international with the compose key on the right Alt key).
+TEST_F(RealDisplayTest, ADeadKeyAndAComposeKeyTypeALatin1Character) {
+  if (!Have("setxkbmap")) {
+    GTEST_SKIP() << "no setxkbmap (make deps installs x11-xkb-utils)";
+  }
+  ASSERT_EQ(RunCommand("DISPLAY=" + session->Display() +
+                       " setxkbmap -layout us -variant intl -option compose:ralt")
+                .status,
+            0);
+  Open();
+  Click(7006);
+  Keys("dead_acute e");
+  Click(7007);
+  Keys("Multi_key a e");
+  Keys("Return");
+  EXPECT_EQ(host_->Finish(), 0);
+  EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "\xE9"}, {2, "\xE6"}}));
 }
 
 }  // namespace
