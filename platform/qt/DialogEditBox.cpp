@@ -9,10 +9,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 #include <limits>
 #include <memory>
 
+#include "Contrast.h"
 #include "Latin1.h"
 #include "gesnpx/platform/controls/TypedCharacters.h"
 #include "gesnpx/platform/window/Messages.h"
@@ -161,6 +163,34 @@ void DialogEditBox::contextMenuEvent(QContextMenuEvent* event) {
     menu->removeAction(redo);
   }
   menu->exec(event->globalPos());
+}
+
+void DialogEditBox::SetBordered(bool bordered) {
+  bordered_ = bordered;
+  setFrame(false);
+  SetInnerMargin(innerMargin_);
+}
+
+void DialogEditBox::SetInnerMargin(int pixels) {
+  innerMargin_ = pixels;
+  const int border = bordered_ ? 1 : 0;
+  setTextMargins(border + pixels, border, border + pixels, border);
+}
+
+void DialogEditBox::paintEvent(QPaintEvent* event) {
+  QLineEdit::paintEvent(event);
+  if (!bordered_) {
+    return;
+  }
+  QPainter painter(this);
+  const QPalette& colours = palette();
+  // The focus shows in the border as the style shows it; else a line that stands out from the
+  // window around the box and from the box's own ground, whatever the palette.
+  painter.setPen(
+      hasFocus() ? colours.color(QPalette::Highlight)
+                 : LineColour(colours.color(QPalette::Window), colours.color(QPalette::WindowText),
+                              {colours.color(QPalette::Window), colours.color(QPalette::Base)}));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void DialogEditBox::focusOutEvent(QFocusEvent* event) {

@@ -23,6 +23,11 @@ class DialogEditBox : public QLineEdit {
   void SetText(std::string_view text);
   void SetLimit(int limit) noexcept { limit_ = limit; }
 
+  // A border of one pixel that stands out from the window and the box under any palette, in
+  // place of the style's frame; the text keeps a margin of its own inside it.
+  void SetBordered(bool bordered);
+  void SetInnerMargin(int pixels);
+
   // The selection as [start, end).
   std::pair<int, int> Selection() const;
   void Select(int anchor, int caret);
@@ -37,6 +42,7 @@ class DialogEditBox : public QLineEdit {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
 
  private:
   // Whether a text typed in place of the selection is one the box takes.
@@ -45,6 +51,8 @@ class DialogEditBox : public QLineEdit {
 
   std::function<void()> changed_;
   int limit_;
+  bool bordered_ = false;
+  int innerMargin_ = 0;
 };
 
 }  // namespace v1

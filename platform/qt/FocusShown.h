@@ -1,15 +1,16 @@
 #pragma once
 
 #include <QPainter>
+#include <QPen>
 #include <QPushButton>
-#include <QStyleOptionFocusRect>
 
 namespace gesnpx {
 inline namespace v1 {
 
-// A widget of Qt's that shows the keyboard focus with the style's focus rectangle, inside its
-// edges, whatever the style draws for it by itself: the original platform's buttons and
-// drop-down lists show a dotted rectangle where the focus is.
+// A widget of Qt's that shows the keyboard focus as the original platform's buttons and
+// drop-down lists show it: a dotted rectangle inside its edges, in the colour of the button's
+// text, so that it stands out from the button under any palette (the style's own mark may be
+// faint, or drawn only once the keyboard has moved the focus).
 template <typename Widget>
 class FocusShown : public Widget {
  public:
@@ -22,14 +23,14 @@ class FocusShown : public Widget {
       return;
     }
     QPainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    // Shown from the start, not only once the keyboard has moved the focus.
-    option.state |= QStyle::State_KeyboardFocusChange;
-    option.rect = this->rect().adjusted(3, 3, -3, -3);
-    option.backgroundColor = this->palette().color(QPalette::Button);
-    this->style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+    QPen dotted(this->palette().color(QPalette::ButtonText), 0);
+    dotted.setDashPattern({1, 1});
+    painter.setPen(dotted);
+    painter.drawRect(this->rect().adjusted(kInset, kInset, -kInset - 1, -kInset - 1));
   }
+
+ private:
+  static constexpr int kInset = 3;
 };
 
 using DialogButton = FocusShown<QPushButton>;

@@ -178,7 +178,7 @@ std::unique_ptr<QtControl> MakeButton(const DialogItem& item, QWidget& dialog,
 
 std::unique_ptr<QtControl> MakeEdit(const DialogItem& item, QWidget& dialog, DialogEvents& events) {
   auto* box = new DialogEditBox(&dialog, [&events, id = item.id] { events.TextChanged(id); });
-  box->setFrame(item.Is(WS_BORDER));
+  box->SetBordered(item.Is(WS_BORDER));
   return std::make_unique<QtEdit>(item, *box);
 }
 

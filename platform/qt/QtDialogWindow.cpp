@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "AccessibleNames.h"
+#include "DialogEditBox.h"
 #include "DialogKeys.h"
 #include "Latin1.h"
 
@@ -66,6 +67,10 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
       widget.setGeometry(rect.x(), rect.y(), rect.width(), std::min(closed, rect.height()));
     } else {
       widget.setGeometry(rect);
+    }
+    if (item.kind == ControlKind::Edit) {
+      // The text stands a dialog unit inside the box's edges, as a native box holds it.
+      static_cast<DialogEditBox&>(widget).SetInnerMargin(ToPixels({0, 0, 1, 0}, units_).width());
     }
     if (item.IsGroupBox()) {
       widget.lower();  // a frame behind the controls it holds, never over them
