@@ -10,7 +10,8 @@ namespace {
 
 std::string ShownValue(const ControlState& control) {
   if (control.kind != ControlKind::ComboBox) {
-    return "'" + EscapedLatin1(control.text) + "'";
+    // Appended, not added to a literal: GCC 12's Release build warns falsely of an overlap.
+    return std::string("'").append(EscapedLatin1(control.text)).append("'");
   }
   const bool picked =
       control.selection >= 0 && static_cast<std::size_t>(control.selection) < control.items.size();
