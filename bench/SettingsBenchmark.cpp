@@ -100,7 +100,8 @@ void RunLaunchCancel(benchmark::State& state, bool inMemory) {
     return;
   }
   FileInMemory memory(launches.File());
-  const ScopedFileSystem files(inMemory ? memory : CurrentFileSystem());
+  FileSystem system;  // the base class is the system's own calls
+  const ScopedFileSystem files(inMemory ? static_cast<FileSystem&>(memory) : system);
   for (auto _ : state) {
     launches.Launch();
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/LanguageStandard.h"
+
 // The driver's address language: the PLC's twelve memory types, their letters, class and
 // limits, the two kinds of access, the marks of an address text and the range of ID numbers.
 // The module's parser, range check and rebuilder read this one table, and so does a host that

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/LanguageStandard.h"
+
 // The layout of an attributes file (.atr): a 52-byte header, then one 9-byte record for each
 // stored ID string. Shared by the module's reader and writer and by any host that decodes the
 // bytes itself.

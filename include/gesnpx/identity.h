@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/LanguageStandard.h"
+
 #include <cstdint>
 
 // The driver's identity: the codes that Plc_Mfg_Code, Plc_Model_Code and Plc_Protocol_code hold

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 
+#include "file/CurrentFileSystem.h"
 #include "file/Descriptor.h"
 #include "file/FileLock.h"
 #include "gesnpx/platform/file/FileSystem.h"

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include "file/CurrentFileSystem.h"
 #include "gesnpx/platform/file/FileSystem.h"
 
 namespace gesnpx {

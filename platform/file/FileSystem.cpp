@@ -1,4 +1,5 @@
 #include "gesnpx/platform/file/FileSystem.h"
+#include "file/CurrentFileSystem.h"
 
 #include <dirent.h>
 #include <sys/file.h>

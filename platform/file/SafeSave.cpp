@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "file/CarriedAttributes.h"
+#include "file/CurrentFileSystem.h"
 #include "file/Descriptor.h"
 #include "file/InPlaceSave.h"
 #include "file/Leftovers.h"

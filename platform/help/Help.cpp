@@ -11,6 +11,12 @@ namespace {
 
 constinit HelpPresenter* installed = nullptr;
 
+// Without a presenter, each request is one line on standard error.
+void WriteToStandardError(std::string_view file, UINT command, DWORD_PTR data) {
+  std::fprintf(stderr, "help (command %u, context 0x%lx): %.*s\n", command,
+               static_cast<unsigned long>(data), static_cast<int>(file.size()), file.data());
+}
+
 }  // namespace
 
 HelpPresenter::~HelpPresenter() = default;
@@ -24,8 +30,7 @@ HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept {
 BOOL WinHelpA(HWND /*window*/, LPCSTR file, UINT command, DWORD_PTR data) {
   const std::string_view path = file ? file : "";
   if (!installed) {
-    StderrHelpPresenter fallback;
-    fallback.Open(path, command, data);
+    WriteToStandardError(path, command, data);
     return TRUE;
   }
   // A presenter that throws started no help: FALSE, as the engine answers then.
@@ -33,11 +38,6 @@ BOOL WinHelpA(HWND /*window*/, LPCSTR file, UINT command, DWORD_PTR data) {
     installed->Open(path, command, data);
     return TRUE;
   });
-}
-
-void StderrHelpPresenter::Open(std::string_view file, UINT command, DWORD_PTR data) {
-  std::fprintf(stderr, "help (command %u, context 0x%lx): %.*s\n", command,
-               static_cast<unsigned long>(data), static_cast<int>(file.size()), file.data());
 }
 
 }  // namespace v1

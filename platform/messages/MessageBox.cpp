@@ -11,6 +11,13 @@ namespace {
 
 constinit MessagePresenter* installed = nullptr;
 
+// Without a presenter, each message is one line on standard error, answered OK.
+int WriteToStandardError(std::string_view text, UINT style, UINT help) {
+  std::fprintf(stderr, "message (style 0x%02x, help %u): %.*s\n", style, help,
+               static_cast<int>(text.size()), text.data());
+  return IDOK;
+}
+
 }  // namespace
 
 MessagePresenter::~MessagePresenter() = default;
@@ -27,18 +34,11 @@ int AfxMessageBox(LPCSTR text, UINT style, UINT help) {
     // A presenter that throws showed no box: 0, as the framework answers then.
     return Contained(0, [&] { return installed->Present(message, style, help); });
   }
-  StderrPresenter fallback;
-  return fallback.Present(message, style, help);
+  return WriteToStandardError(message, style, help);
 }
 
 int MessageRecorder::Present(std::string_view text, UINT style, UINT help) {
   messages_.push_back({std::string(text), style, help});
-  return IDOK;
-}
-
-int StderrPresenter::Present(std::string_view text, UINT style, UINT help) {
-  std::fprintf(stderr, "message (style 0x%02x, help %u): %.*s\n", style, help,
-               static_cast<int>(text.size()), text.data());
   return IDOK;
 }
 

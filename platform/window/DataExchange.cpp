@@ -7,6 +7,7 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/window/Dialog.h"
 #include "gesnpx/platform/window/Messages.h"
+#include "window/ProgramFocus.h"
 #include "window/ValidationMessages.h"
 
 namespace gesnpx {

@@ -7,6 +7,8 @@
 #include "gesnpx/platform/window/DataExchange.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "window/Dispatcher.h"
+#include "window/Installed.h"
+#include "window/ProgramFocus.h"
 
 namespace gesnpx {
 inline namespace v1 {

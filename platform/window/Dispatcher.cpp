@@ -2,6 +2,7 @@
 
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/window/Messages.h"
+#include "window/MessageLookup.h"
 
 namespace gesnpx {
 inline namespace v1 {

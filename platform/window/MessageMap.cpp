@@ -1,4 +1,5 @@
 #include "gesnpx/platform/window/MessageMap.h"
+#include "window/MessageLookup.h"
 
 namespace gesnpx {
 inline namespace v1 {

@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "gesnpx/platform/controls/TypedCharacters.h"
+#include "window/ListEntries.h"
 
 namespace gesnpx {
 inline namespace v1 {

@@ -4,6 +4,9 @@
 
 #include "gesnpx/platform/base/Contained.h"
 #include "gesnpx/platform/window/WindowObserver.h"
+#include "window/Installed.h"
+#include "window/ListEntries.h"
+#include "window/StateReport.h"
 #include "window/UserInputRules.h"
 
 namespace gesnpx {

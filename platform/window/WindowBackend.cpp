@@ -1,4 +1,5 @@
 #include "gesnpx/platform/window/WindowBackend.h"
+#include "window/Installed.h"
 
 #include <pthread.h>
 

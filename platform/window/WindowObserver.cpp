@@ -1,6 +1,8 @@
 #include "gesnpx/platform/window/WindowObserver.h"
 
 #include "gesnpx/platform/base/Contained.h"
+#include "window/Installed.h"
+#include "window/StateReport.h"
 
 namespace gesnpx {
 inline namespace v1 {

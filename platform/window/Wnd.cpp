@@ -6,6 +6,8 @@
 
 #include "gesnpx/platform/controls/ComboBox.h"
 #include "gesnpx/platform/window/WindowObserver.h"
+#include "window/Installed.h"
+#include "window/ProgramFocus.h"
 
 namespace gesnpx {
 inline namespace v1 {

@@ -1,7 +1,7 @@
 // A host of an integrator's own, built against the installed package alone: it installs its
 // message presenter and the headless window backend, loads the installed module, prints its
 // display name, and opens the settings dialog on the file named on its command line, cancelled
-// at once.
+// at once by the user actions it scripts.
 #include <gesnpx/exports.h>
 #include <gesnpx/host.h>
 
@@ -15,8 +15,9 @@ int main(int argc, char** argv) {
   // Installed before any module is loaded, as a host does at start-up.
   gesnpx::MessageRecorder messages;
   const gesnpx::ScopedMessagePresenter presenter(messages);
-  gesnpx::HeadlessBackend backend(
-      {gesnpx::UserAction{gesnpx::UserActionKind::Key, 0, {}, 0, gesnpx::DialogKey::Escape}});
+  // The builders, and the aggregate with its defaults, under the strict warnings of this build.
+  gesnpx::HeadlessBackend backend({gesnpx::UserAction{gesnpx::UserActionKind::Dump, 0},
+                                   gesnpx::Press(gesnpx::DialogKey::Escape)});
   const gesnpx::ScopedWindowBackend installed(backend);
 
   gesnpx::ModuleLoad load = gesnpx::LoadModule(GESNPX_MODULE_PATH);

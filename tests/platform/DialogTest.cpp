@@ -11,7 +11,7 @@
 #include "gesnpx/platform/window/DataExchange.h"
 #include "gesnpx/platform/window/Dialog.h"
 #include "gesnpx/platform/window/WindowObserver.h"
-#include "support/UserActions.h"
+#include "gesnpx/platform/window/UserActions.h"
 #include "support/WindowRecorder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
 #include "qt/EventLog.h"
 #include "qt/TestDialog.h"
-#include "support/UserActions.h"
+#include "gesnpx/platform/window/UserActions.h"
 
 namespace {
 

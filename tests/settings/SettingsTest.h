@@ -14,7 +14,7 @@
 #include "support/HelpRecorder.h"
 #include "support/LoadedDriver.h"
 #include "support/ScratchFolder.h"
-#include "support/UserActions.h"
+#include "gesnpx/platform/window/UserActions.h"
 #include "support/WindowRecorder.h"
 
 // Controls of the settings dialog.

@@ -6,7 +6,7 @@
 #include "gesnpx/host.h"
 #include "support/LoadedDriver.h"
 #include "support/ScratchFolder.h"
-#include "support/UserActions.h"
+#include "gesnpx/platform/window/UserActions.h"
 #include "support/WindowRecorder.h"
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/LanguageStandard.h"
+
 // Every C++ name of the platform and of the helper library lives in namespace gesnpx, inside
 // the inline namespace v1, the version of their binary interface: a host's own classes and
 // functions never meet ours, whatever it calls them, and a later interface can live beside

@@ -10,17 +10,18 @@ namespace gesnpx {
 inline namespace v1 {
 
 // A drop-down list's entries held in memory: a list not bound to any window, and every list
-// of the headless backend.
+// of the headless backend. Offered for its vtable, which an inline CComboBox constructor sets;
+// its calls are reached through that table only.
 class GESNPX_API ListModel : public ListView {
  public:
-  int Insert(int index, std::string_view text) override;
-  int Delete(int index) override;
-  void Reset() override;
+  GESNPX_INTERNAL int Insert(int index, std::string_view text) override;
+  GESNPX_INTERNAL int Delete(int index) override;
+  GESNPX_INTERNAL void Reset() override;
   int Count() const override { return static_cast<int>(items_.size()); }
-  std::string EntryText(int index) const override;
-  int SetData(int index, DWORD_PTR data) override;
-  DWORD_PTR Data(int index) const override;
-  int Select(int index) override;
+  GESNPX_INTERNAL std::string EntryText(int index) const override;
+  GESNPX_INTERNAL int SetData(int index, DWORD_PTR data) override;
+  GESNPX_INTERNAL DWORD_PTR Data(int index) const override;
+  GESNPX_INTERNAL int Select(int index) override;
   int Selection() const override { return selection_; }
 
  private:

@@ -65,11 +65,6 @@ class GESNPX_API FileSystem {
   virtual int CopyAccessAcl(int from, int to);
 };
 
-// The instance every file operation goes through: the real system unless a test installed
-// another one. A call of an installed one that throws answers -1 with errno EIO, as a call
-// that failed.
-GESNPX_API FileSystem& CurrentFileSystem() noexcept;
-
 // Installs a file system (nullptr: the real one) and returns the one it replaces.
 // [ui-thread], before or after any module is loaded.
 GESNPX_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;

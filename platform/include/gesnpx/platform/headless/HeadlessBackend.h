@@ -46,9 +46,9 @@ class GESNPX_API HeadlessBackend : public WindowBackend, public UserInput {
  private:
   struct Window;
 
-  Window& Of(HWND window) const;
+  GESNPX_INTERNAL Window& Of(HWND window) const;
   // A control that the script player has found.
-  HeadlessControl& ControlOf(HWND window, UINT control) const;
+  GESNPX_INTERNAL HeadlessControl& ControlOf(HWND window, UINT control) const;
 
   std::vector<UserAction> script_;
   std::vector<std::unique_ptr<Window>> windows_;

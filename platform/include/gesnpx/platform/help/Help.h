@@ -32,12 +32,6 @@ GESNPX_API HelpPresenter* SetHelpPresenter(HelpPresenter* presenter) noexcept;
 // [ui-thread]
 GESNPX_API gesnpx::BOOL WinHelpA(HWND window, LPCSTR file, UINT command, DWORD_PTR data);
 
-// Writes each request as one line to standard error.
-class GESNPX_API StderrHelpPresenter : public HelpPresenter {
- public:
-  void Open(std::string_view file, UINT command, DWORD_PTR data) override;
-};
-
 using ScopedHelpPresenter = ScopedInstall<HelpPresenter, &SetHelpPresenter>;
 
 }  // namespace v1

@@ -51,7 +51,7 @@ class GESNPX_API LoadedModule {
 
  private:
   friend struct ModuleLoad LoadModule(std::string_view path);
-  LoadedModule(std::string path, void* library, ModuleEntryPoint entry) noexcept;
+  GESNPX_INTERNAL LoadedModule(std::string path, void* library, ModuleEntryPoint entry) noexcept;
 
   std::string path_;
   void* library_;

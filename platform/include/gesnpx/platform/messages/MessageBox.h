@@ -51,12 +51,6 @@ class GESNPX_API MessageRecorder : public MessagePresenter {
   std::vector<ShownMessage> messages_;
 };
 
-// Writes each message as one line to standard error, answering OK.
-class GESNPX_API StderrPresenter : public MessagePresenter {
- public:
-  int Present(std::string_view text, UINT style, UINT help) override;
-};
-
 using ScopedMessagePresenter = ScopedInstall<MessagePresenter, &SetMessagePresenter>;
 
 }  // namespace v1

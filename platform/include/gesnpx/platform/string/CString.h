@@ -53,10 +53,10 @@ class GESNPX_API CString {
   friend GESNPX_API bool operator==(const CString& left, const char* right) noexcept;
 
  private:
-  Block* block() const noexcept;
-  void Assign(std::string_view text);
-  void Release() noexcept;
-  void MakeUnique(std::size_t capacity);
+  GESNPX_INTERNAL Block* block() const noexcept;
+  GESNPX_INTERNAL void Assign(std::string_view text);
+  GESNPX_INTERNAL void Release() noexcept;
+  GESNPX_INTERNAL void MakeUnique(std::size_t capacity);
 
   char* chars_;
 };

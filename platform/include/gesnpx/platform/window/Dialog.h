@@ -47,8 +47,8 @@ class GESNPX_API CDialog : public CWnd {
   friend class DialogDispatcher;
   friend GESNPX_API void DDX_Control(CDataExchange* exchange, int control, CWnd& object);
 
-  void ExecuteDialogInit();
-  void Close() noexcept;
+  GESNPX_INTERNAL void ExecuteDialogInit();
+  GESNPX_INTERNAL void Close() noexcept;
 
   UINT templateId_;
   bool ended_ = false;

@@ -46,9 +46,5 @@ AFX_MSGMAP_ENTRY OnHelpRequest(gesnpx::BOOL (Window::*handler)(HELPINFO*)) {
   return {WM_HELP, 0, 0, nullptr, static_cast<AFX_PMSGHELP>(handler)};
 }
 
-// The first entry for a message, in the table or else in its bases; nullptr for none.
-GESNPX_API const AFX_MSGMAP_ENTRY* FindMessageEntry(const AFX_MSGMAP* map, UINT message, UINT code,
-                                                    UINT id) noexcept;
-
 }  // namespace v1
 }  // namespace gesnpx

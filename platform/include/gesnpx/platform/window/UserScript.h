@@ -36,10 +36,12 @@ enum class UserActionKind : BYTE {
                   // as the script began (text, entries, selection, enabled, visible)
 };
 
+// An aggregate whose every member has its default, so that UserAction{kind, control} names
+// the rest under strict warnings too; gesnpx/platform/window/UserActions.h builds each kind.
 struct UserAction {
-  UserActionKind kind;
+  UserActionKind kind = UserActionKind::Stop;
   UINT control = 0;
-  std::string text;
+  std::string text{};
   int position = 0;
   DialogKey key = DialogKey::Enter;
 
@@ -74,9 +76,6 @@ class GESNPX_API UserInput {
   // The window's close command, as its close button gives it.
   virtual void Close(HWND window) = 0;
 };
-
-// The position of the list's first entry whose text is text, A to Z matching a to z; -1 for none.
-GESNPX_API int FindListEntry(const ListView& list, std::string_view text);
 
 // Plays a script on an open dialog: its state is reported first, then each action runs while
 // the dialog stays open; when the actions run out on an open dialog, or a step stops the

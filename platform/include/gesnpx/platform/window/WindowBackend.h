@@ -123,10 +123,6 @@ class GESNPX_API WindowBackend {
   virtual void SetMessageSubject(HWND /*window*/, UINT /*control*/) {}
 };
 
-// The backend every dialog is created on; nullptr until the host installs one, and then a
-// dialog cannot be shown. [ui-thread]: the thread that installed it; builds with debug checks
-// stop the process when it is asked for on another.
-GESNPX_API WindowBackend* CurrentWindowBackend() noexcept;
 // Installs a backend and returns the one it replaces. [ui-thread], before or after any module
 // is loaded; the backend is called on this thread only.
 GESNPX_API WindowBackend* InstallWindowBackend(WindowBackend* backend) noexcept;

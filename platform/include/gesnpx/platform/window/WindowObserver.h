@@ -31,9 +31,6 @@ struct GESNPX_API DialogState {
   std::vector<ControlState> controls;  // every addressed item, in template order
 };
 
-// The state of an open dialog, read through its backend.
-GESNPX_API DialogState ReadDialogState(WindowBackend& backend, HWND window);
-
 class GESNPX_API WindowObserver {
  public:
   virtual ~WindowObserver();
@@ -51,11 +48,6 @@ class GESNPX_API WindowObserver {
 // Installs an observer (none: nothing is reported) and returns the one it replaces.
 // [ui-thread], before or after any module is loaded; it hears on that thread.
 GESNPX_API WindowObserver* SetWindowObserver(WindowObserver* observer) noexcept;
-// The installed observer, nullptr for none. [ui-thread]
-GESNPX_API WindowObserver* CurrentWindowObserver() noexcept;
-
-// Hands the state of an open dialog to the observer.
-GESNPX_API void ReportDialogState(WindowBackend& backend, HWND window);
 
 using ScopedWindowObserver = ScopedInstall<WindowObserver, &SetWindowObserver>;
 

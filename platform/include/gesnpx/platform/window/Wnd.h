@@ -48,8 +48,8 @@ class GESNPX_API CWnd {
   friend class CDialog;
   friend GESNPX_API void DDX_Control(class CDataExchange* exchange, int control, CWnd& object);
 
-  void Bind(WindowBackend& backend, HWND window, UINT control);
-  void Unbind() noexcept;
+  GESNPX_INTERNAL void Bind(WindowBackend& backend, HWND window, UINT control);
+  GESNPX_INTERNAL void Unbind() noexcept;
 
   WindowBackend* backend_ = nullptr;
   HWND window_ = nullptr;
@@ -57,10 +57,6 @@ class GESNPX_API CWnd {
   ControlView* view_ = nullptr;  // asked once, when bound
   ListView* list_ = nullptr;
 };
-
-// Moves the focus of an open dialog's window to a control on behalf of the program, and tells
-// the window observer.
-GESNPX_API void MoveFocus(WindowBackend& backend, HWND window, UINT control);
 
 }  // namespace v1
 }  // namespace gesnpx
