@@ -10,8 +10,8 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "gesnpx/platform/window/DataExchange.h"
 #include "gesnpx/platform/window/Dialog.h"
-#include "gesnpx/platform/window/WindowObserver.h"
 #include "gesnpx/platform/window/UserActions.h"
+#include "gesnpx/platform/window/WindowObserver.h"
 #include "support/WindowRecorder.h"
 
 namespace {

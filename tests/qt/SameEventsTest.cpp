@@ -9,9 +9,9 @@
 
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
+#include "gesnpx/platform/window/UserActions.h"
 #include "qt/EventLog.h"
 #include "qt/TestDialog.h"
-#include "gesnpx/platform/window/UserActions.h"
 
 namespace {
 

@@ -9,12 +9,12 @@
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/help/Help.h"
+#include "gesnpx/platform/window/UserActions.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "support/AtrFiles.h"
 #include "support/HelpRecorder.h"
 #include "support/LoadedDriver.h"
 #include "support/ScratchFolder.h"
-#include "gesnpx/platform/window/UserActions.h"
 #include "support/WindowRecorder.h"
 
 // Controls of the settings dialog.

@@ -4,9 +4,9 @@
 
 #include "gesnpx/exports.h"
 #include "gesnpx/host.h"
+#include "gesnpx/platform/window/UserActions.h"
 #include "support/LoadedDriver.h"
 #include "support/ScratchFolder.h"
-#include "gesnpx/platform/window/UserActions.h"
 #include "support/WindowRecorder.h"
 
 namespace {
