@@ -21,6 +21,7 @@
 #include "gesnpx/exports.h"
 #include "gesnpx/host.h"
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/loader/ModuleLoader.h"
 #include "gesnpx/platform/messages/MessageBox.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ class FileInMemory : public FileSystem {
         .read(bytes_.data(), static_cast<std::streamsize>(bytes_.size()));
   }
 
-  int OpenAt(int, const char*, int, mode_t) override {
+  int OpenAt(int, const char*, int, std::uint32_t) override {
     position_ = 0;
     return kDescriptor;
   }
-  int Fstat(int, struct stat* status) override {
+  int Fstat(int, FileStatus* status) override {
     *status = {};
-    status->st_mode = S_IFREG | 0644;
-    status->st_size = static_cast<off_t>(bytes_.size());
+    status->mode = S_IFREG | 0644;
+    status->size = static_cast<FileOffset>(bytes_.size());
     return 0;
   }
   int Fcntl(int, int, int) override { return 0; }

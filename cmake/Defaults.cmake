@@ -27,11 +27,13 @@ if(GESNPX_FUZZ)
   list(APPEND GESNPX_INSTRUMENTATION_COMPILE_OPTIONS -fsanitize=fuzzer-no-link)
 endif()
 
-# Any target of ours: the warnings, and the instrumentation of the build at hand.
+# Any target of ours: the warnings, 64-bit file offsets in the 32-bit build too, and the
+# instrumentation of the build at hand.
 function(gesnpx_defaults target)
   target_compile_options(${target} PRIVATE ${GESNPX_WARNINGS}
                                            ${GESNPX_INSTRUMENTATION_COMPILE_OPTIONS})
-  target_compile_definitions(${target} PRIVATE ${GESNPX_INSTRUMENTATION_DEFINITIONS})
+  target_compile_definitions(${target} PRIVATE _FILE_OFFSET_BITS=64
+                                               ${GESNPX_INSTRUMENTATION_DEFINITIONS})
   target_link_options(${target} PRIVATE ${GESNPX_INSTRUMENTATION_LINK_OPTIONS})
 endfunction()
 

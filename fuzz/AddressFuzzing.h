@@ -11,6 +11,7 @@
 #include "gesnpx/platform/loader/ModuleLoader.h"
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "support/GuardedText.h"
+#include "support/MessageRecorder.h"
 
 inline void Require(bool condition) {
   if (!condition) {

@@ -14,6 +14,7 @@
 
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/platform/messages/MessageBox.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 

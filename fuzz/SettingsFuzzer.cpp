@@ -24,6 +24,7 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "support/AtrFiles.h"
 #include "support/HelpRecorder.h"
+#include "support/MessageRecorder.h"
 #include "support/StringBlocks.h"
 
 namespace {

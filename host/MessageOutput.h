@@ -5,12 +5,28 @@
 #include <array>
 #include <charconv>
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "JsonWriter.h"
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/messages/MessageBox.h"
+
+// The messages the exports of one command show, answered OK and kept to print with its result;
+// installed and read on plchost's one thread.
+class MessageLog : public MessagePresenter {
+ public:
+  int Present(std::string_view text, UINT style, UINT help) override {
+    messages_.push_back({std::string(text), style, help});
+    return IDOK;
+  }
+  const std::vector<ShownMessage>& Messages() const noexcept { return messages_; }
+  void Clear() noexcept { messages_.clear(); }
+
+ private:
+  std::vector<ShownMessage> messages_;
+};
 
 // What follows a message's text in a readable line: " (style 0x30, help 0)".
 class MessageDetail {

@@ -66,7 +66,7 @@ std::string WhyNotSaved(const std::string& path) {
   }
   struct stat link {};
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
-      ::stat(folder.c_str(), &status) == 0 && !MayFollowLink(link, status)) {
+      ::stat(folder.c_str(), &status) == 0 && !MayFollowLink(StatusOf(link), StatusOf(status))) {
     return "permission denied: " + path + " is another user's link in a sticky folder";
   }
   if (::stat(path.c_str(), &status) == 0) {
@@ -93,7 +93,7 @@ int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
   }
   const auto create =
       RequireFunction<AtrFileFunction>(*module, "CreateAtrFileWithDefaultAttributes");
-  MessageRecorder recorder;
+  MessageLog recorder;
   bool result = false;
   {
     ScopedMessagePresenter presenter(recorder);

@@ -145,7 +145,7 @@ class Rebuilder {
  private:
   bool json_;
   ReBuildAddressFunction rebuild_;
-  MessageRecorder recorder_;
+  MessageLog recorder_;
   ScopedMessagePresenter presenter_;
   StandardOutput output_;
   JsonWriter writer_;

@@ -47,8 +47,8 @@ struct Outcome {
   // With --explain: what a filled record names, or the rule an unfilled one broke.
   std::optional<AddressMeaning> meaning;
   std::optional<BrokenRule> broken;
-  MessageRecorder messages;
-  MessageRecorder rebuildMessages;
+  MessageLog messages;
+  MessageLog rebuildMessages;
 };
 
 // The host's side of one module: its two address entry points and what they show.
@@ -105,7 +105,7 @@ class Validator {
  private:
   // Whether the module takes text as an address, with no check; what it shows goes unseen.
   bool Passes(const std::string& text) {
-    MessageRecorder unseen;
+    MessageLog unseen;
     const ScopedMessagePresenter presenter(unseen);
     AddressRecord record{};
     const bool passes = validate_(&record, text.c_str(), 0, 0, false, false);

@@ -52,9 +52,5 @@ const Resource* AfxFindResourceEntry(std::size_t kind, UINT id) noexcept {
   return nullptr;
 }
 
-std::size_t AfxRegisteredModuleCount() noexcept {
-  return SearchList().size();
-}
-
 }  // namespace v1
 }  // namespace gesnpx

@@ -58,11 +58,11 @@ bool CFile::Open(LPCSTR path, UINT openFlags, CFileException* error) noexcept {
     FileSystem& system = CurrentFileSystem();
     Descriptor opened(system.OpenAt(AT_FDCWD, path, mode.system | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
                                     kNewFileMode));
-    struct stat status {};
+    FileStatus status;
     if (!opened.IsOpen() || system.Fstat(opened.Get(), &status) != 0) {
       return Refused(error, errno);
     }
-    if (!S_ISREG(status.st_mode)) {
+    if (!S_ISREG(status.mode)) {
       return Refused(error, 0);
     }
     // A reader waits for a save, which holds the exclusive lock, and holds a save off until it

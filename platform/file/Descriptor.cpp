@@ -30,8 +30,8 @@ std::size_t TransferAll(std::size_t count, bool& failed, Transfer transfer) {
   return done;
 }
 
-off_t At(off_t offset, std::size_t done) {
-  return offset + static_cast<off_t>(done);
+FileOffset At(FileOffset offset, std::size_t done) {
+  return offset + static_cast<FileOffset>(done);
 }
 
 }  // namespace
@@ -46,7 +46,7 @@ std::optional<std::size_t> ReadAll(int descriptor, void* buffer, std::size_t cou
 }
 
 std::optional<std::size_t> ReadAllAt(int descriptor, void* buffer, std::size_t count,
-                                     off_t offset) noexcept {
+                                     FileOffset offset) noexcept {
   auto* bytes = static_cast<char*>(buffer);
   bool failed = false;
   const std::size_t done = TransferAll(count, failed, [&](std::size_t at) {
@@ -64,7 +64,7 @@ bool WriteAll(int descriptor, const void* buffer, std::size_t count) noexcept {
 }
 
 std::size_t WriteAllAt(int descriptor, const void* buffer, std::size_t count,
-                       off_t offset) noexcept {
+                       FileOffset offset) noexcept {
   const auto* bytes = static_cast<const char*>(buffer);
   bool failed = false;
   return TransferAll(count, failed, [&](std::size_t at) {

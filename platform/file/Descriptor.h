@@ -6,6 +6,8 @@
 #include <optional>
 #include <utility>
 
+#include "gesnpx/platform/file/FileSystem.h"
+
 namespace gesnpx {
 inline namespace v1 {
 
@@ -17,7 +19,7 @@ std::optional<std::size_t> ReadAll(int descriptor, void* buffer, std::size_t cou
 
 // ReadAll from offset on, leaving the file's position alone.
 std::optional<std::size_t> ReadAllAt(int descriptor, void* buffer, std::size_t count,
-                                     off_t offset) noexcept;
+                                     FileOffset offset) noexcept;
 
 // Writes every byte, however many calls the system needs; false on a write error.
 bool WriteAll(int descriptor, const void* buffer, std::size_t count) noexcept;
@@ -25,7 +27,7 @@ bool WriteAll(int descriptor, const void* buffer, std::size_t count) noexcept;
 // WriteAll at offset, leaving the file's position alone. Answers how many bytes reached the
 // file: count, or fewer when an error stopped it.
 std::size_t WriteAllAt(int descriptor, const void* buffer, std::size_t count,
-                       off_t offset) noexcept;
+                       FileOffset offset) noexcept;
 
 // Closes a descriptor (none: -1) and leaves -1 in its place; false when the system reports an
 // error, for a write may then be lost.

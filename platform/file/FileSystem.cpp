@@ -16,6 +16,9 @@
 #include <sys/acl.h>
 #endif
 
+// The system's calls take the 64-bit offsets of FileOffset in every build of the platform.
+static_assert(sizeof(off_t) == sizeof(FileOffset));
+
 namespace gesnpx {
 inline namespace v1 {
 
@@ -41,10 +44,10 @@ auto Contained(Call call) noexcept -> decltype(call()) {
 // the real system past the installed one.
 class ContainedFileSystem final : public FileSystem {
  public:
-  int OpenAt(int folder, const char* path, int flags, mode_t mode) override {
+  int OpenAt(int folder, const char* path, int flags, std::uint32_t mode) override {
     return Contained([&] { return installed->OpenAt(folder, path, flags, mode); });
   }
-  int StatAt(int folder, const char* path, struct stat* status, int flags) override {
+  int StatAt(int folder, const char* path, FileStatus* status, int flags) override {
     return Contained([&] { return installed->StatAt(folder, path, status, flags); });
   }
   ssize_t ReadlinkAt(int folder, const char* path, char* buffer, std::size_t size) override {
@@ -68,13 +71,14 @@ class ContainedFileSystem final : public FileSystem {
   ssize_t Write(int descriptor, const void* buffer, std::size_t count) override {
     return Contained([&] { return installed->Write(descriptor, buffer, count); });
   }
-  ssize_t Pread(int descriptor, void* buffer, std::size_t count, off_t offset) override {
+  ssize_t Pread(int descriptor, void* buffer, std::size_t count, FileOffset offset) override {
     return Contained([&] { return installed->Pread(descriptor, buffer, count, offset); });
   }
-  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) override {
+  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count,
+                 FileOffset offset) override {
     return Contained([&] { return installed->Pwrite(descriptor, buffer, count, offset); });
   }
-  int Ftruncate(int descriptor, off_t length) override {
+  int Ftruncate(int descriptor, FileOffset length) override {
     return Contained([&] { return installed->Ftruncate(descriptor, length); });
   }
   int Fsync(int descriptor) override {
@@ -83,13 +87,13 @@ class ContainedFileSystem final : public FileSystem {
   int Close(int descriptor) override {
     return Contained([&] { return installed->Close(descriptor); });
   }
-  int Fstat(int descriptor, struct stat* status) override {
+  int Fstat(int descriptor, FileStatus* status) override {
     return Contained([&] { return installed->Fstat(descriptor, status); });
   }
-  int Fchmod(int descriptor, mode_t mode) override {
+  int Fchmod(int descriptor, std::uint32_t mode) override {
     return Contained([&] { return installed->Fchmod(descriptor, mode); });
   }
-  int Fchown(int descriptor, uid_t owner, gid_t group) override {
+  int Fchown(int descriptor, std::uint32_t owner, std::uint32_t group) override {
     return Contained([&] { return installed->Fchown(descriptor, owner, group); });
   }
   int Fcntl(int descriptor, int command, int argument) override {
@@ -121,12 +125,17 @@ ContainedFileSystem contained;
 
 FileSystem::~FileSystem() = default;
 
-int FileSystem::OpenAt(int folder, const char* path, int flags, mode_t mode) {
-  return ::openat(folder, path, flags, mode);
+int FileSystem::OpenAt(int folder, const char* path, int flags, std::uint32_t mode) {
+  return ::openat(folder, path, flags, static_cast<mode_t>(mode));
 }
 
-int FileSystem::StatAt(int folder, const char* path, struct stat* status, int flags) {
-  return ::fstatat(folder, path, status, flags);
+int FileSystem::StatAt(int folder, const char* path, FileStatus* status, int flags) {
+  struct stat system {};
+  const int result = ::fstatat(folder, path, &system, flags);
+  if (result == 0) {
+    *status = StatusOf(system);
+  }
+  return result;
 }
 
 ssize_t FileSystem::ReadlinkAt(int folder, const char* path, char* buffer, std::size_t size) {
@@ -176,16 +185,17 @@ ssize_t FileSystem::Write(int descriptor, const void* buffer, std::size_t count)
   return ::write(descriptor, buffer, count);
 }
 
-ssize_t FileSystem::Pread(int descriptor, void* buffer, std::size_t count, off_t offset) {
-  return ::pread(descriptor, buffer, count, offset);
+ssize_t FileSystem::Pread(int descriptor, void* buffer, std::size_t count, FileOffset offset) {
+  return ::pread(descriptor, buffer, count, static_cast<off_t>(offset));
 }
 
-ssize_t FileSystem::Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) {
-  return ::pwrite(descriptor, buffer, count, offset);
+ssize_t FileSystem::Pwrite(int descriptor, const void* buffer, std::size_t count,
+                           FileOffset offset) {
+  return ::pwrite(descriptor, buffer, count, static_cast<off_t>(offset));
 }
 
-int FileSystem::Ftruncate(int descriptor, off_t length) {
-  return ::ftruncate(descriptor, length);
+int FileSystem::Ftruncate(int descriptor, FileOffset length) {
+  return ::ftruncate(descriptor, static_cast<off_t>(length));
 }
 
 int FileSystem::Fsync(int descriptor) {
@@ -196,16 +206,21 @@ int FileSystem::Close(int descriptor) {
   return ::close(descriptor);
 }
 
-int FileSystem::Fstat(int descriptor, struct stat* status) {
-  return ::fstat(descriptor, status);
+int FileSystem::Fstat(int descriptor, FileStatus* status) {
+  struct stat system {};
+  const int result = ::fstat(descriptor, &system);
+  if (result == 0) {
+    *status = StatusOf(system);
+  }
+  return result;
 }
 
-int FileSystem::Fchmod(int descriptor, mode_t mode) {
-  return ::fchmod(descriptor, mode);
+int FileSystem::Fchmod(int descriptor, std::uint32_t mode) {
+  return ::fchmod(descriptor, static_cast<mode_t>(mode));
 }
 
-int FileSystem::Fchown(int descriptor, uid_t owner, gid_t group) {
-  return ::fchown(descriptor, owner, group);
+int FileSystem::Fchown(int descriptor, std::uint32_t owner, std::uint32_t group) {
+  return ::fchown(descriptor, static_cast<uid_t>(owner), static_cast<gid_t>(group));
 }
 
 int FileSystem::Fcntl(int descriptor, int command, int argument) {

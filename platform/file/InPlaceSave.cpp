@@ -20,7 +20,7 @@ namespace {
 
 // The old bytes past the new image's end, which the cut takes away, are kept in memory up to
 // this length, and beyond it in a file beside that has no name.
-constexpr off_t kLongestTailInMemory = off_t{1} << 20;
+constexpr FileOffset kLongestTailInMemory = FileOffset{1} << 20;
 constexpr std::size_t kChunk = std::size_t{64} << 10;
 
 using Chunk = std::array<BYTE, kChunk>;
@@ -32,10 +32,10 @@ bool IsZero(std::span<const BYTE> bytes) {
 // Copies length bytes from offset from in one file to offset to in another, through one
 // chunk of memory. A chunk of zeros is not written: the copy goes where the bytes are zeros
 // already (a file just extended), so a sparse file stays sparse.
-bool Copy(int from, off_t fromAt, int to, off_t toAt, off_t length, Chunk& chunk) {
-  for (off_t done = 0; done < length;) {
-    const std::size_t count =
-        static_cast<std::size_t>(std::min<off_t>(length - done, static_cast<off_t>(kChunk)));
+bool Copy(int from, FileOffset fromAt, int to, FileOffset toAt, FileOffset length, Chunk& chunk) {
+  for (FileOffset done = 0; done < length;) {
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<FileOffset>(length - done, static_cast<FileOffset>(kChunk)));
     const std::optional<std::size_t> got = ReadAllAt(from, chunk.data(), count, fromAt + done);
     if (got != count) {
       return false;
@@ -44,7 +44,7 @@ bool Copy(int from, off_t fromAt, int to, off_t toAt, off_t length, Chunk& chunk
     if (!IsZero(bytes) && WriteAllAt(to, bytes.data(), count, toAt + done) != count) {
       return false;
     }
-    done += static_cast<off_t>(count);
+    done += static_cast<FileOffset>(count);
   }
   return true;
 }
@@ -54,7 +54,7 @@ bool Copy(int from, off_t fromAt, int to, off_t toAt, off_t length, Chunk& chunk
 // image's end, which its cut takes away.
 class OldBytes {
  public:
-  bool Keep(FileSystem& system, const SaveTarget& target, int file, off_t length,
+  bool Keep(FileSystem& system, const SaveTarget& target, int file, FileOffset length,
             std::size_t imageLength) {
     length_ = length;
     head_.resize(static_cast<std::size_t>(
@@ -62,8 +62,8 @@ class OldBytes {
     if (ReadAllAt(file, head_.data(), head_.size(), 0) != head_.size()) {
       return false;
     }
-    tailStart_ = static_cast<off_t>(head_.size());
-    const off_t tail = length - tailStart_;
+    tailStart_ = static_cast<FileOffset>(head_.size());
+    const FileOffset tail = length - tailStart_;
     if (tail <= kLongestTailInMemory) {
       tail_.resize(static_cast<std::size_t>(tail));
       return ReadAllAt(file, tail_.data(), tail_.size(), tailStart_) == tail_.size();
@@ -99,9 +99,9 @@ class OldBytes {
   }
 
  private:
-  off_t length_ = 0;
+  FileOffset length_ = 0;
   std::vector<BYTE> head_;
-  off_t tailStart_ = 0;
+  FileOffset tailStart_ = 0;
   std::vector<BYTE> tail_;  // in memory, or
   Descriptor kept_{-1};     // in the file beside
   Chunk chunk_{};
@@ -112,19 +112,20 @@ class OldBytes {
 bool SaveInPlace(FileSystem& system, const SaveTarget& target, const OpenTarget& opened,
                  std::span<const BYTE> bytes) {
   // The lock is held since before the file was looked at, so its length is that of now.
-  struct stat status {};
+  FileStatus status;
   if (opened.access != O_RDWR || system.Fstat(opened.file.Get(), &status) != 0 ||
-      !S_ISREG(status.st_mode) || status.st_size < 0) {
+      !S_ISREG(status.mode) || status.size < 0) {
     return false;
   }
   const int file = opened.file.Get();
   const auto old = std::make_unique<OldBytes>();
-  if (!old->Keep(system, target, file, status.st_size, bytes.size())) {
+  if (!old->Keep(system, target, file, status.size, bytes.size())) {
     return false;
   }
   // No cut before the write: until the write fails, the bytes not yet reached are the old ones.
   const std::size_t reached = WriteAllAt(file, bytes.data(), bytes.size(), 0);
-  if (reached == bytes.size() && system.Ftruncate(file, static_cast<off_t>(bytes.size())) == 0 &&
+  if (reached == bytes.size() &&
+      system.Ftruncate(file, static_cast<FileOffset>(bytes.size())) == 0 &&
       system.Fsync(file) == 0) {
     return true;  // the bytes are on the disk; closing cannot lose them any more
   }

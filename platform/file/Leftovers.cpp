@@ -33,9 +33,9 @@ bool IsNewFileName(std::string_view name, std::string_view prefix) {
 // Whether the regular file name is abandoned: no save holds its lock, which is taken here and
 // held until the file is removed, and no other program holds a lock of any kind on it.
 bool IsAbandoned(FileSystem& system, int folder, const std::string& name, Descriptor& held) {
-  struct stat status {};
+  FileStatus status;
   if (system.StatAt(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 ||
-      !S_ISREG(status.st_mode)) {
+      !S_ISREG(status.mode)) {
     return false;
   }
   held.Reset(system.OpenAt(folder, name.c_str(),

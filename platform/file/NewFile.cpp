@@ -62,11 +62,11 @@ Claim ClaimNewFile(FileSystem& system, const SaveTarget& target, NewFile& made) 
 }  // namespace
 
 bool NamesFile(FileSystem& system, int folder, const char* name, int descriptor) {
-  struct stat named {};
-  struct stat open {};
+  FileStatus named;
+  FileStatus open;
   return system.StatAt(folder, name, &named, AT_SYMLINK_NOFOLLOW) == 0 &&
-         system.Fstat(descriptor, &open) == 0 && named.st_dev == open.st_dev &&
-         named.st_ino == open.st_ino;
+         system.Fstat(descriptor, &open) == 0 && named.device == open.device &&
+         named.inode == open.inode;
 }
 
 bool CreateNewFile(FileSystem& system, const SaveTarget& target, NewFile& made) {

@@ -44,13 +44,13 @@ int OpenFolder(FileSystem& system, const std::string& path, std::size_t length) 
 
 }  // namespace
 
-bool MayFollowLink(const struct stat& link, const struct stat& folder) noexcept {
+bool MayFollowLink(const FileStatus& link, const FileStatus& folder) noexcept {
   // Anyone may lay a link in a sticky, world-writable folder; there the kernel follows only
   // those of the follower and of the folder's owner (fs.protected_symlinks). The save resolves
   // links itself, so it applies the rule itself, whatever the system's setting.
-  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
-  return (folder.st_mode & kShared) != kShared || link.st_uid == ::geteuid() ||
-         link.st_uid == folder.st_uid;
+  constexpr std::uint32_t kShared = S_ISVTX | S_IWOTH;
+  return (folder.mode & kShared) != kShared || link.owner == ::geteuid() ||
+         link.owner == folder.owner;
 }
 
 bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
@@ -64,19 +64,19 @@ bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
     if (!target.folder.IsOpen()) {
       return false;
     }
-    struct stat status {};
+    FileStatus status;
     if (system.StatAt(target.folder.Get(), target.Name(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
       return errno == ENOENT;
     }
-    if (!S_ISLNK(status.st_mode)) {
+    if (!S_ISLNK(status.mode)) {
       target.exists = true;
-      target.mode = status.st_mode & kPermissionBits;
-      target.owner = status.st_uid;
-      target.group = status.st_gid;
-      target.links = status.st_nlink;
-      return S_ISREG(status.st_mode);
+      target.mode = status.mode & kPermissionBits;
+      target.owner = status.owner;
+      target.group = status.group;
+      target.links = status.links;
+      return S_ISREG(status.mode);
     }
-    struct stat folder {};
+    FileStatus folder;
     if (system.Fstat(target.folder.Get(), &folder) != 0) {
       return false;
     }

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "file/Descriptor.h"
@@ -19,10 +20,10 @@ struct SaveTarget {
   Descriptor folder{-1};
   bool exists = false;
   // What the file is, when it exists.
-  mode_t mode = 0;  // permission bits
-  uid_t owner = 0;
-  gid_t group = 0;
-  nlink_t links = 0;
+  std::uint32_t mode = 0;  // permission bits
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+  std::uint64_t links = 0;
 
   const char* Name() const noexcept { return path.c_str() + nameStart; }
 };

@@ -37,10 +37,5 @@ int AfxMessageBox(LPCSTR text, UINT style, UINT help) {
   return WriteToStandardError(message, style, help);
 }
 
-int MessageRecorder::Present(std::string_view text, UINT style, UINT help) {
-  messages_.push_back({std::string(text), style, help});
-  return IDOK;
-}
-
 }  // namespace v1
 }  // namespace gesnpx

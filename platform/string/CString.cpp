@@ -160,10 +160,6 @@ void CString::ReleaseBuffer(int newLength) {
   chars_[length] = '\0';
 }
 
-int CString::SharedCount() const noexcept {
-  return std::max(block()->refs.load(std::memory_order_relaxed), 0);
-}
-
 void CString::Assign(std::string_view text) {
   if (text.empty()) {
     Release();

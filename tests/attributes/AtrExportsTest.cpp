@@ -10,6 +10,7 @@
 #include "support/LoadedDriver.h"
 #include "support/NonRegularFiles.h"
 #include "support/ScratchFolder.h"
+#include "support/StringBlocks.h"
 #include "support/UnprivilegedScope.h"
 
 namespace {
@@ -162,9 +163,12 @@ TEST_F(AtrExportsTest, EveryExportReleasesItsCopyOfThePath) {
   for (const char* name :
        {"IsAtrFileExist", "IsAtrFileMatchingWithPLCDll", "CreateAtrFileWithDefaultAttributes"}) {
     for (const std::string& where : {folder.Path("file.atr"), folder.Path("missing/file.atr")}) {
-      const CString path(where.c_str());
-      Export<AtrFileFunction>(name)(path);
-      EXPECT_EQ(path.SharedCount(), 1) << name << " " << where;
+      const long before = LiveStringBlocks();
+      {
+        const CString path(where.c_str());
+        Export<AtrFileFunction>(name)(path);
+      }
+      EXPECT_EQ(LiveStringBlocks(), before) << name << " " << where;
     }
   }
 }

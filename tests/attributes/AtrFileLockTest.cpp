@@ -36,15 +36,16 @@ class LockWatchingFileSystem : public FileSystem {
     CountRead(descriptor);
     return FileSystem::Read(descriptor, buffer, count);
   }
-  ssize_t Pread(int descriptor, void* buffer, std::size_t count, off_t offset) override {
+  ssize_t Pread(int descriptor, void* buffer, std::size_t count, FileOffset offset) override {
     CountRead(descriptor);
     return FileSystem::Pread(descriptor, buffer, count, offset);
   }
-  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) override {
+  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count,
+                 FileOffset offset) override {
     CountWrite(descriptor);
     return FileSystem::Pwrite(descriptor, buffer, count, offset);
   }
-  int Ftruncate(int descriptor, off_t length) override {
+  int Ftruncate(int descriptor, FileOffset length) override {
     CountWrite(descriptor);
     return FileSystem::Ftruncate(descriptor, length);
   }

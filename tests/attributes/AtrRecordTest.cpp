@@ -10,6 +10,7 @@
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "support/AtrFiles.h"
 #include "support/FaultyFileSystem.h"
+#include "support/MessageRecorder.h"
 #include "support/NonRegularFiles.h"
 #include "support/ScratchFolder.h"
 

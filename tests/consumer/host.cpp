@@ -5,7 +5,19 @@
 #include <gesnpx/exports.h>
 #include <gesnpx/host.h>
 
+#include <cstddef>
 #include <cstdio>
+#include <string_view>
+
+// The host's own presenter: it counts the messages and answers OK.
+class Messages : public gesnpx::MessagePresenter {
+ public:
+  int Present(std::string_view /*text*/, gesnpx::UINT /*style*/, gesnpx::UINT /*help*/) override {
+    ++count;
+    return gesnpx::IDOK;
+  }
+  std::size_t count = 0;
+};
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -13,7 +25,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   // Installed before any module is loaded, as a host does at start-up.
-  gesnpx::MessageRecorder messages;
+  Messages messages;
   const gesnpx::ScopedMessagePresenter presenter(messages);
   // The builders, and the aggregate with its defaults, under the strict warnings of this build.
   gesnpx::HeadlessBackend backend({gesnpx::UserAction{gesnpx::UserActionKind::Dump, 0},
@@ -31,6 +43,6 @@ int main(int argc, char** argv) {
 
   const bool launched =
       load.module->Entry<LaunchFunction>("LaunchObject")(gesnpx::CString(argv[1]));
-  std::printf("launch %s, %zu messages\n", launched ? "true" : "false", messages.Messages().size());
+  std::printf("launch %s, %zu messages\n", launched ? "true" : "false", messages.count);
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "gesnpx/platform/messages/MessageBox.h"
 #include "korrin/CKorrin.h"
+#include "support/MessageRecorder.h"
 
 namespace {
 

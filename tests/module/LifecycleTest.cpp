@@ -1,6 +1,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/string/CString.h"
 #include "support/LoadedDriver.h"
@@ -30,10 +31,10 @@ TEST(LifecycleTest, LoadBuildsTheTextsAndUnloadReleasesThemAll) {
     EXPECT_STREQ(*driver.Data<CString>("Plc_Name"), "GE Series 90-30 SNPX - Rev A");
     EXPECT_EQ(driver.Data<CString>("Plc_Name")->GetLength(), 28);
     EXPECT_EQ(LiveStringBlocks(), before + 8) << "eight static texts";
-    EXPECT_EQ(AfxRegisteredModuleCount(), 1u);
+    EXPECT_NE(AfxFindResource<DialogTemplate>(kSettingsTemplateId), nullptr) << "registered";
   }
   EXPECT_EQ(LiveStringBlocks(), before);
-  EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
+  EXPECT_EQ(AfxFindResource<DialogTemplate>(kSettingsTemplateId), nullptr) << "and detached";
 }
 
 class FailedAttachTest : public testing::TestWithParam<RegistrationFault> {};
@@ -48,7 +49,7 @@ TEST_P(FailedAttachTest, FailsTheLoadAndReleasesEveryText) {
     EXPECT_EQ(load.error, "the module refused to attach");
   }
   EXPECT_EQ(LiveStringBlocks(), before);
-  EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
+  EXPECT_EQ(AfxFindResource<DialogTemplate>(kSettingsTemplateId), nullptr);
   if (!kFreedModulesStayMapped) {
     EXPECT_FALSE(DriverStillMapped()) << "the refused library is closed again";
   }

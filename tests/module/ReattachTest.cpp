@@ -9,6 +9,7 @@
 #include "gesnpx/platform/string/CString.h"
 #include "support/GuardedText.h"
 #include "support/LoadedDriver.h"
+#include "support/MessageRecorder.h"
 #include "support/StringBlocks.h"
 
 namespace {

@@ -15,7 +15,6 @@ TEST(CStringTest, EmptyStringsShareOneStaticBlock) {
   CString c(a);
   EXPECT_EQ(a.GetString(), b.GetString());
   EXPECT_EQ(a.GetString(), c.GetString());
-  EXPECT_EQ(a.SharedCount(), 0);
   EXPECT_STREQ(a, "");
   EXPECT_EQ(LiveStringBlocks(), before);
 }
@@ -25,14 +24,12 @@ TEST(CStringTest, CopiesShareUntilOneIsWritten) {
   CString original("Series 90-30");
   CString copy(original);
   EXPECT_EQ(copy.GetString(), original.GetString());
-  EXPECT_EQ(original.SharedCount(), 2);
   EXPECT_EQ(LiveStringBlocks(), before + 1);
 
   copy += "!";
   EXPECT_NE(copy.GetString(), original.GetString());
   EXPECT_STREQ(original, "Series 90-30");
   EXPECT_STREQ(copy, "Series 90-30!");
-  EXPECT_EQ(original.SharedCount(), 1);
   EXPECT_EQ(LiveStringBlocks(), before + 2);
 }
 

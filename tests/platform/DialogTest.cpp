@@ -12,6 +12,7 @@
 #include "gesnpx/platform/window/Dialog.h"
 #include "gesnpx/platform/window/UserActions.h"
 #include "gesnpx/platform/window/WindowObserver.h"
+#include "support/MessageRecorder.h"
 #include "support/WindowRecorder.h"
 
 namespace {

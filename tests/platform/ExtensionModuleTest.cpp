@@ -25,7 +25,6 @@ TEST(ExtensionModuleTest, RegisteredResourcesAreFoundUntilTheRegistrationEnds) {
 
   ASSERT_TRUE(AfxInitExtensionModule(second, nullptr, kSecond));
   new CDynLinkLibrary(second);
-  EXPECT_EQ(AfxRegisteredModuleCount(), 2u);
   EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), &kSecondTemplate) << "newest first";
   EXPECT_EQ(AfxFindResource<DialogInit>(7001), &kSecondLists);
 
@@ -33,7 +32,6 @@ TEST(ExtensionModuleTest, RegisteredResourcesAreFoundUntilTheRegistrationEnds) {
   EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), &kFirstTemplate);
   AfxTermExtensionModule(first);
   EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), nullptr);
-  EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
   EXPECT_FALSE(first.initialized);
 }
 
@@ -58,7 +56,6 @@ TEST(ExtensionModuleTest, AThrowingRegistrationLeavesTheSearchAsItWas) {
     const FailingRegistration throwing(RegistrationFault::kThrow);
     EXPECT_THROW(new CDynLinkLibrary(state), std::bad_alloc);
   }
-  EXPECT_EQ(AfxRegisteredModuleCount(), 0u);
   EXPECT_EQ(AfxFindResource<DialogTemplate>(7000), nullptr);
   AfxTermExtensionModule(state);
 }

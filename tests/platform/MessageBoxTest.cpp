@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/MessageRecorder.h"
+
 namespace {
 
 TEST(MessageBoxTest, GoesToTheInstalledPresenterAndBackToThePreviousOne) {

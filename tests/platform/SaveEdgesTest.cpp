@@ -52,7 +52,7 @@ class RacingFileSystem : public FaultyFileSystem {
   }
   int WritesIntoOtherKinds() const noexcept { return writesIntoOtherKinds_; }
 
-  int OpenAt(int folder, const char* path, int flags, mode_t mode) override {
+  int OpenAt(int folder, const char* path, int flags, std::uint32_t mode) override {
     if (beforeOpen_ && (flags & O_CREAT) == 0 && openName_ == path) {
       std::exchange(beforeOpen_, nullptr)();
     }
@@ -73,15 +73,16 @@ class RacingFileSystem : public FaultyFileSystem {
     CountKind(descriptor);
     return FaultyFileSystem::Write(descriptor, buffer, count);
   }
-  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) override {
+  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count,
+                 FileOffset offset) override {
     CountKind(descriptor);
     return FaultyFileSystem::Pwrite(descriptor, buffer, count, offset);
   }
 
  private:
   void CountKind(int descriptor) {
-    struct stat status {};
-    if (FileSystem::Fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    FileStatus status;
+    if (FileSystem::Fstat(descriptor, &status) != 0 || !S_ISREG(status.mode)) {
       ++writesIntoOtherKinds_;
     }
   }

@@ -1,3 +1,4 @@
+#include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "settings/SettingsTest.h"
 #include "support/FaultyFileSystem.h"
@@ -149,7 +150,8 @@ TEST_F(LaunchTest, ASecondLoadKeepsWorkingWhenTheFirstIsFreed) {
     LoadedModule second = LoadDriver();
     EXPECT_EQ(LiveStringBlocks(), before) << "the second load builds no texts of its own";
     driver->Free();
-    EXPECT_EQ(AfxRegisteredModuleCount(), 1u) << "no detach while a load is held";
+    EXPECT_NE(AfxFindResource<DialogTemplate>(kSettingsTemplateId), nullptr)
+        << "no detach while a load is held: its dialog is still found";
     driver.emplace(std::move(second));
 
     PlcDetailsRecord details;
@@ -161,7 +163,8 @@ TEST_F(LaunchTest, ASecondLoadKeepsWorkingWhenTheFirstIsFreed) {
     EXPECT_EQ(window.results, std::vector<long>{kOkResult});
     EXPECT_EQ(ReadBytes(File()), AtrFileWith({{1, "TWO"}}));
     driver->Free();
-    EXPECT_EQ(AfxRegisteredModuleCount(), 0u) << "the last free detaches";
+    EXPECT_EQ(AfxFindResource<DialogTemplate>(kSettingsTemplateId), nullptr)
+        << "the last free detaches";
   }
   EXPECT_EQ(LiveStringBlocks(), before - 8) << "and releases the eight texts once";
 }

@@ -6,6 +6,7 @@
 
 #include "gesnpx/platform/file/FileSystem.h"
 #include "settings/SettingsTest.h"
+#include "support/MessageRecorder.h"
 #include "support/StringBlocks.h"
 
 namespace {
@@ -183,10 +184,10 @@ class FailingAtCall : public FileSystem {
   FailingAtCall(int failAt, bool throws) noexcept : failAt_(failAt), throws_(throws) {}
   int Calls() const noexcept { return calls_; }
 
-  int OpenAt(int folder, const char* path, int flags, mode_t mode) override {
+  int OpenAt(int folder, const char* path, int flags, std::uint32_t mode) override {
     return At([&] { return FileSystem::OpenAt(folder, path, flags, mode); });
   }
-  int StatAt(int folder, const char* path, struct stat* status, int flags) override {
+  int StatAt(int folder, const char* path, FileStatus* status, int flags) override {
     return At([&] { return FileSystem::StatAt(folder, path, status, flags); });
   }
   ssize_t ReadlinkAt(int folder, const char* path, char* buffer, std::size_t size) override {
@@ -210,13 +211,14 @@ class FailingAtCall : public FileSystem {
   ssize_t Write(int descriptor, const void* buffer, std::size_t count) override {
     return At([&] { return FileSystem::Write(descriptor, buffer, count); });
   }
-  ssize_t Pread(int descriptor, void* buffer, std::size_t count, off_t offset) override {
+  ssize_t Pread(int descriptor, void* buffer, std::size_t count, FileOffset offset) override {
     return At([&] { return FileSystem::Pread(descriptor, buffer, count, offset); });
   }
-  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) override {
+  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count,
+                 FileOffset offset) override {
     return At([&] { return FileSystem::Pwrite(descriptor, buffer, count, offset); });
   }
-  int Ftruncate(int descriptor, off_t length) override {
+  int Ftruncate(int descriptor, FileOffset length) override {
     return At([&] { return FileSystem::Ftruncate(descriptor, length); });
   }
   int Fsync(int descriptor) override {
@@ -225,13 +227,13 @@ class FailingAtCall : public FileSystem {
   int Close(int descriptor) override {
     return At([&] { return FileSystem::Close(descriptor); });
   }
-  int Fstat(int descriptor, struct stat* status) override {
+  int Fstat(int descriptor, FileStatus* status) override {
     return At([&] { return FileSystem::Fstat(descriptor, status); });
   }
-  int Fchmod(int descriptor, mode_t mode) override {
+  int Fchmod(int descriptor, std::uint32_t mode) override {
     return At([&] { return FileSystem::Fchmod(descriptor, mode); });
   }
-  int Fchown(int descriptor, uid_t owner, gid_t group) override {
+  int Fchown(int descriptor, std::uint32_t owner, std::uint32_t group) override {
     return At([&] { return FileSystem::Fchown(descriptor, owner, group); });
   }
   int Fcntl(int descriptor, int command, int argument) override {

@@ -34,7 +34,7 @@ void FaultyFileSystem::Intrude(int folder, const char* path) {
   }
 }
 
-int FaultyFileSystem::OpenAt(int folder, const char* path, int flags, mode_t mode) {
+int FaultyFileSystem::OpenAt(int folder, const char* path, int flags, std::uint32_t mode) {
   if ((flags & O_CREAT) == 0) {
     return Fails(FileStep::kOpen) ? -1 : FileSystem::OpenAt(folder, path, flags, mode);
   }
@@ -68,19 +68,20 @@ ssize_t FaultyFileSystem::Write(int descriptor, const void* buffer, std::size_t 
   return FileSystem::Write(descriptor, buffer, std::min(count, writeLimit_));
 }
 
-ssize_t FaultyFileSystem::Pread(int descriptor, void* buffer, std::size_t count, off_t offset) {
+ssize_t FaultyFileSystem::Pread(int descriptor, void* buffer, std::size_t count,
+                                FileOffset offset) {
   return Fails(FileStep::kRead) ? -1 : FileSystem::Pread(descriptor, buffer, count, offset);
 }
 
 ssize_t FaultyFileSystem::Pwrite(int descriptor, const void* buffer, std::size_t count,
-                                 off_t offset) {
+                                 FileOffset offset) {
   if (Fails(FileStep::kWrite)) {
     return -1;
   }
   return FileSystem::Pwrite(descriptor, buffer, std::min(count, writeLimit_), offset);
 }
 
-int FaultyFileSystem::Ftruncate(int descriptor, off_t length) {
+int FaultyFileSystem::Ftruncate(int descriptor, FileOffset length) {
   return Fails(FileStep::kTruncate) ? -1 : FileSystem::Ftruncate(descriptor, length);
 }
 
@@ -95,11 +96,11 @@ int FaultyFileSystem::Close(int descriptor) {
   return Fails(FileStep::kClose) ? -1 : closed;
 }
 
-int FaultyFileSystem::Fchmod(int descriptor, mode_t mode) {
+int FaultyFileSystem::Fchmod(int descriptor, std::uint32_t mode) {
   return Fails(FileStep::kMode) ? -1 : FileSystem::Fchmod(descriptor, mode);
 }
 
-int FaultyFileSystem::Fchown(int descriptor, uid_t owner, gid_t group) {
+int FaultyFileSystem::Fchown(int descriptor, std::uint32_t owner, std::uint32_t group) {
   return Fails(FileStep::kOwner) ? -1 : FileSystem::Fchown(descriptor, owner, group);
 }
 

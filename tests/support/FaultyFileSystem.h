@@ -65,18 +65,18 @@ class FaultyFileSystem : public FileSystem {
   const std::vector<std::string>& Intruders() const noexcept { return intruders_; }
   int Calls(FileStep step) const noexcept { return calls_[static_cast<std::size_t>(step)]; }
 
-  int OpenAt(int folder, const char* path, int flags, mode_t mode) override;
+  int OpenAt(int folder, const char* path, int flags, std::uint32_t mode) override;
   int RenameAt(int folder, const char* from, const char* to) override;
   int ListAt(int folder, std::vector<std::string>& names) override;
   ssize_t Read(int descriptor, void* buffer, std::size_t count) override;
   ssize_t Write(int descriptor, const void* buffer, std::size_t count) override;
-  ssize_t Pread(int descriptor, void* buffer, std::size_t count, off_t offset) override;
-  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset) override;
-  int Ftruncate(int descriptor, off_t length) override;
+  ssize_t Pread(int descriptor, void* buffer, std::size_t count, FileOffset offset) override;
+  ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, FileOffset offset) override;
+  int Ftruncate(int descriptor, FileOffset length) override;
   int Fsync(int descriptor) override;
   int Close(int descriptor) override;
-  int Fchmod(int descriptor, mode_t mode) override;
-  int Fchown(int descriptor, uid_t owner, gid_t group) override;
+  int Fchmod(int descriptor, std::uint32_t mode) override;
+  int Fchown(int descriptor, std::uint32_t owner, std::uint32_t group) override;
   int Fcntl(int descriptor, int command, int argument) override;
   int Flock(int descriptor, int operation) override;
   int RecordLockConflict(int descriptor, int type) override;

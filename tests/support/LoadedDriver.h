@@ -7,6 +7,7 @@
 
 #include "gesnpx/platform/loader/ModuleLoader.h"
 #include "gesnpx/platform/messages/MessageBox.h"
+#include "support/MessageRecorder.h"
 
 // The driver module as built, loaded through the platform loader the way a host loads it.
 inline constexpr const char* kDriverPath = GESNPX_MODULE_PATH;

@@ -6,6 +6,7 @@
 #include "gesnpx/host.h"
 #include "gesnpx/platform/window/UserActions.h"
 #include "support/LoadedDriver.h"
+#include "support/MessageRecorder.h"
 #include "support/ScratchFolder.h"
 #include "support/WindowRecorder.h"
 

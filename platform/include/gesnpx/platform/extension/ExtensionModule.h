@@ -63,8 +63,5 @@ const T* AfxFindResource(UINT id) noexcept {
   return data ? *data : nullptr;
 }
 
-// How many modules are in the resource search now.
-GESNPX_API std::size_t AfxRegisteredModuleCount() noexcept;
-
 }  // namespace v1
 }  // namespace gesnpx

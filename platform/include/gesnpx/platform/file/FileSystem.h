@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -14,10 +15,40 @@
 namespace gesnpx {
 inline namespace v1 {
 
+// A file's offset or length: 64 bits wide whatever _FILE_OFFSET_BITS a host compiles with.
+using FileOffset = std::int64_t;
+
+// What the file layer reads of a file's status. Of fixed width, so that the interface below has
+// one layout in every host, with large-file support or without (unlike off_t and struct stat);
+// StatusOf fills it from the system's record.
+struct alignas(8) FileStatus {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  FileOffset size = 0;
+  std::uint64_t links = 0;
+  std::uint32_t mode = 0;  // the type and permission bits, as st_mode holds them
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
+};
+
+static_assert(sizeof(FileOffset) == 8);
+static_assert(sizeof(FileStatus) == 48 && alignof(FileStatus) == 8);
+static_assert(offsetof(FileStatus, size) == 16 && offsetof(FileStatus, mode) == 32 &&
+              offsetof(FileStatus, group) == 40);
+
+// Inline, so that the record is read with the layout of the code that has it.
+inline FileStatus StatusOf(const struct stat& status) noexcept {
+  return {static_cast<std::uint64_t>(status.st_dev),  static_cast<std::uint64_t>(status.st_ino),
+          static_cast<FileOffset>(status.st_size),    static_cast<std::uint64_t>(status.st_nlink),
+          static_cast<std::uint32_t>(status.st_mode), static_cast<std::uint32_t>(status.st_uid),
+          static_cast<std::uint32_t>(status.st_gid)};
+}
+
 // The system calls of the file layer. CFile and SaveFileSafely make every call through the
 // installed instance, so that a test can make any one of them fail. This base class is the
 // real system; each operation answers as the call of the same name does (-1 and errno on
-// failure). A call added here is forwarded by the contained instance in FileSystem.cpp too.
+// failure), with the fixed-width types above for the system's off_t, struct stat, mode_t, uid_t
+// and gid_t. A call added here is forwarded by the contained instance in FileSystem.cpp too.
 class GESNPX_API FileSystem {
  public:
   FileSystem() = default;
@@ -27,8 +58,8 @@ class GESNPX_API FileSystem {
 
   // Paths are taken relative to the open folder given first, or to the current folder for
   // AT_FDCWD, as the *at calls of the system take them.
-  virtual int OpenAt(int folder, const char* path, int flags, mode_t mode);
-  virtual int StatAt(int folder, const char* path, struct stat* status, int flags);
+  virtual int OpenAt(int folder, const char* path, int flags, std::uint32_t mode);
+  virtual int StatAt(int folder, const char* path, FileStatus* status, int flags);
   virtual ssize_t ReadlinkAt(int folder, const char* path, char* buffer, std::size_t size);
   // Whether this process, with its effective ids, may write the file.
   virtual int WriteAccessAt(int folder, const char* path);
@@ -40,14 +71,14 @@ class GESNPX_API FileSystem {
 
   virtual ssize_t Read(int descriptor, void* buffer, std::size_t count);
   virtual ssize_t Write(int descriptor, const void* buffer, std::size_t count);
-  virtual ssize_t Pread(int descriptor, void* buffer, std::size_t count, off_t offset);
-  virtual ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, off_t offset);
-  virtual int Ftruncate(int descriptor, off_t length);
+  virtual ssize_t Pread(int descriptor, void* buffer, std::size_t count, FileOffset offset);
+  virtual ssize_t Pwrite(int descriptor, const void* buffer, std::size_t count, FileOffset offset);
+  virtual int Ftruncate(int descriptor, FileOffset length);
   virtual int Fsync(int descriptor);
   virtual int Close(int descriptor);
-  virtual int Fstat(int descriptor, struct stat* status);
-  virtual int Fchmod(int descriptor, mode_t mode);
-  virtual int Fchown(int descriptor, uid_t owner, gid_t group);
+  virtual int Fstat(int descriptor, FileStatus* status);
+  virtual int Fchmod(int descriptor, std::uint32_t mode);
+  virtual int Fchown(int descriptor, std::uint32_t owner, std::uint32_t group);
   virtual int Fcntl(int descriptor, int command, int argument);
   virtual int Flock(int descriptor, int operation);
   // Whether a record lock (fcntl's, of a process or of an open file) that another holder has

@@ -1,11 +1,10 @@
 #pragma once
 
-#include <sys/stat.h>
-
 #include <span>
 
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
+#include "gesnpx/platform/file/FileSystem.h"
 
 namespace gesnpx {
 inline namespace v1 {
@@ -40,11 +39,12 @@ inline namespace v1 {
 // any kind, are removed; no other file is.
 GESNPX_API bool SaveFileSafely(LPCSTR path, std::span<const BYTE> bytes) noexcept;
 
-// Whether a save follows the symbolic link link (its lstat) in the folder folder (its stat):
+// Whether a save follows the symbolic link link (its lstat) in the folder folder (its stat, both
+// given by StatusOf):
 // the kernel's rule for links in sticky, world-writable folders, applied whatever the system's
 // setting of it. There only the links of this process's effective user and of the folder's
 // owner are followed, for anyone else may have laid them.
-GESNPX_API bool MayFollowLink(const struct stat& link, const struct stat& folder) noexcept;
+GESNPX_API bool MayFollowLink(const FileStatus& link, const FileStatus& folder) noexcept;
 
 }  // namespace v1
 }  // namespace gesnpx

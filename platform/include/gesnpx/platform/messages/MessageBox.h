@@ -17,8 +17,8 @@ inline constexpr UINT MB_ICONINFORMATION = 0x40;
 inline constexpr int IDOK = 1;
 
 // Shows one message box and answers with the button pressed. The host installs the presenter
-// that fits it: a recorder, standard error in a terminal, a real window in a GUI. Present is
-// called on the user-interface thread.
+// that fits it: a log of its own, standard error in a terminal, a real window in a GUI. Present
+// is called on the user-interface thread.
 class GESNPX_API MessagePresenter {
  public:
   virtual ~MessagePresenter();
@@ -32,23 +32,12 @@ GESNPX_API MessagePresenter* SetMessagePresenter(MessagePresenter* presenter) no
 // Hands the message to the installed presenter and returns its answer. [ui-thread]
 GESNPX_API int AfxMessageBox(LPCSTR text, UINT style = MB_OK, UINT help = 0);
 
-struct GESNPX_API ShownMessage {
+// One message as a presenter is given it, for a host that keeps them to show afterwards.
+struct ShownMessage {
   std::string text;
   UINT style;
   UINT help;
   bool operator==(const ShownMessage&) const = default;
-};
-
-// Keeps every message it is given, answering OK, for a host that shows them afterwards (plchost
-// prints them with each result).
-class GESNPX_API MessageRecorder : public MessagePresenter {
- public:
-  int Present(std::string_view text, UINT style, UINT help) override;
-  const std::vector<ShownMessage>& Messages() const noexcept { return messages_; }
-  void Clear() noexcept { messages_.clear(); }
-
- private:
-  std::vector<ShownMessage> messages_;
 };
 
 using ScopedMessagePresenter = ScopedInstall<MessagePresenter, &SetMessagePresenter>;

@@ -40,9 +40,6 @@ class GESNPX_API CString {
   char* GetBuffer(int minLength);
   void ReleaseBuffer(int newLength = -1);
 
-  // How many strings share this one's characters (0 for the shared empty block).
-  int SharedCount() const noexcept;
-
   // The header before the characters; its layout is private to the implementation.
   struct Block;
 
