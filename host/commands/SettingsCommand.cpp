@@ -23,6 +23,7 @@
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
+#include "gesnpx/platform/window/UserActions.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 
 namespace {
@@ -140,13 +141,13 @@ std::optional<Script> BuildScript(const CLI::App& parser, const SettingsArgument
   if (!script.values.empty()) {
     if (SummaryOnly(arguments)) {
       // The state that "Ok" saves, which the summary compares with the opening one.
-      script.actions.push_back({UserActionKind::Dump, 0, {}, 0, DialogKey::Enter});
+      script.actions.push_back(Dump());
     }
     script.unchangedAt = script.actions.size();
-    script.actions.push_back({UserActionKind::StopUnchanged, 0, {}, 0, DialogKey::Enter});
-    script.actions.push_back({UserActionKind::Click, ok->id, {}, 0, DialogKey::Enter});
+    script.actions.push_back(StopIfUnchanged());
+    script.actions.push_back(Click(ok->id));
     script.afterOk = script.actions.size();
-    script.actions.push_back({UserActionKind::Stop, 0, {}, 0, DialogKey::Enter});
+    script.actions.push_back(StopScript());
     script.valueOf.resize(script.actions.size(), Script::kNoValue);
     script.doTexts.resize(script.actions.size());
   }

@@ -44,6 +44,9 @@ inline UserAction Expect(UINT control, std::string text) {
 inline UserAction StopScript() {
   return {UserActionKind::Stop};
 }
+inline UserAction StopIfUnchanged() {
+  return {UserActionKind::StopUnchanged};
+}
 
 }  // namespace v1
 }  // namespace gesnpx
