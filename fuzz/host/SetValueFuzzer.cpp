@@ -53,15 +53,23 @@ std::optional<std::string> Shown(const Json& file, const std::string& name) {
   return std::nullopt;
 }
 
-// The value as the field keeps it: a number's tenths without leading zeros.
+// The value as the field keeps it: a number's tenths as the dialog reads them, blanks around
+// it and a plus sign before it allowed, written without leading zeros.
 std::string Kept(const std::string& name, const std::string& value) {
   if (name != "timeout" && name != "poll") {
     return value;
   }
-  unsigned tenths = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), tenths);
-  return error == std::errc() && end == value.data() + value.size() ? std::to_string(tenths)
-                                                                    : value;
+  constexpr std::string_view kBlanks = " \t";
+  std::string_view number = value;
+  number.remove_prefix(std::min(number.find_first_not_of(kBlanks), number.size()));
+  number = number.substr(0, number.find_last_not_of(kBlanks) + 1);
+  if (number.starts_with('+') && !number.substr(1).starts_with('-')) {
+    number.remove_prefix(1);
+  }
+  long long tenths = 0;
+  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), tenths);
+  return error == std::errc() && end == number.data() + number.size() ? std::to_string(tenths)
+                                                                      : value;
 }
 
 }  // namespace

@@ -312,6 +312,12 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
   return Outcome(arguments, *script, before, printer, true);
 }
 
+// Each occurrence takes one value as typed; CLI11 would otherwise read "[a,b]" as two values
+// and the script, built in the order of the command line, would lose one.
+CLI::Option* OneValueEach(CLI::Option* option) {
+  return option->allow_extra_args(false);
+}
+
 }  // namespace
 
 Command AddSettingsCommand(CLI::App& app) {
@@ -321,22 +327,26 @@ Command AddSettingsCommand(CLI::App& app) {
   parser->add_option("FILE", arguments->file, "The attributes file (may be empty)")->required();
   parser->add_flag("--tolv", arguments->tolv, "Call LaunchObjectTolvText");
   parser->add_flag("--json", arguments->json, "Print one JSON object per event");
-  parser->add_option("--do", arguments->actions,
-                     "A user action: type:ID:TEXT, paste:ID:TEXT, clear:ID, select:ID:POS, "
-                     "click:ID, key:Enter|Escape|F1|Tab|Shift+Tab, close, dump");
+  OneValueEach(
+      parser->add_option("--do", arguments->actions,
+                         "A user action: type:ID:TEXT, paste:ID:TEXT, clear:ID, select:ID:POS, "
+                         "click:ID, key:Enter|Escape|F1|Tab|Shift+Tab, close, dump"));
   parser->add_option("--backend", arguments->backend, "Where the dialog runs: headless or qt")
       ->check(CLI::IsMember({"headless", "qt"}))
       ->capture_default_str();
-  parser->add_option("--set", arguments->settings,
-                     "NAME=VALUE: give a field its value as the user would (a list's entry by "
-                     "its text), then press Ok if the values changed anything; without --do "
-                     "and --json, print what they changed");
-  parser->add_option("--from", arguments->documents,
-                     "A file that atr show --json printed: give its fields their values as "
-                     "--set does");
-  parser->add_option("--screenshot", arguments->screenshotPaths,
-                     "With --backend qt: save the dialog as a PNG picture once the actions "
-                     "before it have been played");
+  OneValueEach(
+      parser->add_option("--set", arguments->settings,
+                         "NAME=VALUE: give a field its value as the user would (a list's entry by "
+                         "its text), then press Ok if the values changed anything; without --do "
+                         "and --json, print what they changed"));
+  OneValueEach(
+      parser->add_option("--from", arguments->documents,
+                         "A file that atr show --json printed: give its fields their values as "
+                         "--set does"));
+  OneValueEach(
+      parser->add_option("--screenshot", arguments->screenshotPaths,
+                         "With --backend qt: save the dialog as a PNG picture once the actions "
+                         "before it have been played"));
   return {parser, [arguments, parser](const HostOptions& options) {
             return RunSettings(options, *parser, *arguments);
           }};

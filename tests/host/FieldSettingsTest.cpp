@@ -193,6 +193,14 @@ TEST(FieldSettingsTest, ListTextsMatchInEitherCaseAndTheLastValueOfAFieldHolds) 
   EXPECT_EQ(ReadBytes(path), expected);
 }
 
+TEST(FieldSettingsTest, ABracketedValueWithCommasIsOneValueAsTyped) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const CommandResult run = Settings(path + " --set 'id3=[A,B]' --set 'id4=[C]'");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(run.output, "id3 '' \u2192 '[A,B]'\nid4 '' \u2192 '[C]'\nsaved to " + path + "\n");
+}
+
 struct RefusedCase {
   const char* settings;
   std::vector<std::string> messages;  // the dialog's own
@@ -274,6 +282,12 @@ TEST(FieldSettingsTest, AnUnknownNameOrAnEntryNoListHasIsAUsageErrorBeforeAnythi
       {"--set 'default-id=\xC2\x85'",
        "plchost: --set 'default-id=\xC2\x85': the field default-id cannot hold the control "
        "character U+0085 (character 1), which no key types\n"},
+      // Each --set is one setting as typed, brackets and commas included.
+      {"--set '[id4=X,id5=Y]'",
+       "plchost: --set '[id4=X,id5=Y]': no field '[id4'; the fields are baud, parity, "
+       "stop-bits, id1, id2, id3, id4, id5, id6, id7, id8, id9, id10, id11, id12, id13, id14, "
+       "id15, id16, default-id, poll, timeout\n"},
+      {"--set id3=X id4=Y", "plchost: The following argument was not expected: id4=Y\n"},
       {"--set 'id16=X\x7F'",
        "plchost: --set 'id16=X\x7F': the field id16 cannot hold the control character U+007F "
        "(character 2), which no key types\n"},
