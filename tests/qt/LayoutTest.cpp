@@ -10,6 +10,7 @@
 #include <QTest>
 #include <array>
 
+#include "qt/NoEvents.h"
 #include "qt/OnDialog.h"
 #include "qt/TestDialog.h"
 
@@ -158,14 +159,6 @@ TEST_F(QtLayoutTest, TabGoesThroughTheTabStopsInTemplateOrderAndRoundAgain) {
     }
   });
 }
-
-class NoEvents : public DialogEvents {
- public:
-  void TextChanged(UINT) override {}
-  void ButtonClicked(UINT) override {}
-  void KeyPressed(DialogKey) override {}
-  void CloseRequested() override {}
-};
 
 // A frame that the program hides or disables keeps or takes nothing from the box that stands
 // in it, as the window model's frame hides and disables only itself; shown and enabled again,

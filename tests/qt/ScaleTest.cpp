@@ -18,18 +18,11 @@
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "qt/LabelLines.h"
+#include "qt/NoEvents.h"
 #include "qt/OnDialog.h"
 #include "support/LoadedDriver.h"
 
 namespace {
-
-class NoEvents : public DialogEvents {
- public:
-  void TextChanged(UINT) override {}
-  void ButtonClicked(UINT) override {}
-  void KeyPressed(DialogKey) override {}
-  void CloseRequested() override {}
-};
 
 double ExpectedRatio() {
   const char* factor = std::getenv("QT_SCALE_FACTOR");

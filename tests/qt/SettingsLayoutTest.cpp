@@ -16,20 +16,13 @@
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "qt/LabelLines.h"
+#include "qt/NoEvents.h"
 #include "qt/OnDialog.h"
 #include "support/LoadedDriver.h"
 
 namespace {
 
 using testing::ElementsAre;
-
-class NoEvents : public DialogEvents {
- public:
-  void TextChanged(UINT) override {}
-  void ButtonClicked(UINT) override {}
-  void KeyPressed(DialogKey) override {}
-  void CloseRequested() override {}
-};
 
 constexpr const char* kEditedFile = "/home/op/line 4.atr";
 
