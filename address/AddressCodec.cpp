@@ -1,6 +1,10 @@
 #include "address/AddressCodec.h"
 
-bool CAddressCodec::Reject(AddressMessage message) {
-  korrin_.TolvAfxMessageBox(MessageText(message), kAddressMessageStyle, kAddressMessageHelp);
+#include "gesnpx/platform/base/Contained.h"
+
+bool CAddressCodec::Reject(AddressMessage message) noexcept {
+  gesnpx::Contained([&] {
+    korrin_.TolvAfxMessageBox(MessageText(message), kAddressMessageStyle, kAddressMessageHelp);
+  });
   return false;
 }

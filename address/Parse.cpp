@@ -7,9 +7,11 @@
 // to find which step fails first.
 #include <array>
 #include <cstddef>
+#include <cstring>
 
 #include "address/AddressCodec.h"
 #include "address/AddressNumber.h"
+#include "gesnpx/platform/base/Contained.h"
 
 using namespace gesnpx;  // the address language
 
@@ -133,12 +135,17 @@ class AddressReader {
     if (*end != kStar || end[1] != '\0') {
       return FirstFailure(AddressMessage::kInvalidAddress);
     }
-    // A loop of fixed length, which is unrolled where a copy of the exact length would be a
-    // call.
+    // The star and the NUL follow the digits, so from two digits on, a block of four can be
+    // read from the first digit and, past four digits, one ending at the last: fixed moves in
+    // place of a copy of the exact length, which would be a call.
+    constexpr std::size_t kBlock = 4;
     std::array<char, kLongestNumber + 1> copy;
-    for (std::size_t index = 0; index < kLongestNumber; ++index) {
-      if (index < length) {
-        copy[index] = number[index];
+    if (length == 1) {
+      copy[0] = number[0];
+    } else {
+      std::memcpy(copy.data(), number, kBlock);
+      if (length > kBlock) {
+        std::memcpy(copy.data() + length - kBlock, number + length - kBlock, kBlock);
       }
     }
     copy[length] = '\0';
@@ -230,7 +237,12 @@ bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch
   const CompiledAddress compiled = CompileNumber(address.id, address.type, address.number);
   const std::uint32_t typeClass = rule.generalMemory ? 0 : 1;
   const std::uint32_t bitAccess = rule.bitType && !address.star ? 1 : 0;
-  record.compiled = new CompiledAddress(compiled);
+  CompiledAddress* const copy = gesnpx::Contained(
+      nullptr, [&]() -> CompiledAddress* { return new CompiledAddress(compiled); });
+  if (!copy) {
+    return false;
+  }
+  record.compiled = copy;
   record.typeClass = typeClass;
   record.bitAccess = bitAccess;
   record.resolved = 1;
@@ -238,8 +250,8 @@ bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch
 }
 
 // Here, beside the parse, so that the parse joins it and the call has one frame.
-bool CAddressCodec::Validate(bool showMessages, const char* text, AddressRecord& record,
-                             char* scratch, const Checks& checks) {
+bool CAddressCodec::Validate(AddressRecord& record, const char* text, Checks checks,
+                             bool showMessages, char* scratch) noexcept {
   CAddressCodec codec(showMessages);
   if (!codec.Parse(text, record, scratch)) {
     return false;

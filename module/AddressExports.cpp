@@ -14,8 +14,8 @@ bool Validate(AddressRecord* record, const char* text, std::uint32_t expectedCla
     return false;
   }
   ModuleState& module = TheModule();
-  return CAddressCodec::Validate(module.showMessages != 0, text, *record, module.scratchText.data(),
-                                 {expectedClass, wordData, checkClass, checkSize});
+  return CAddressCodec::Validate(*record, text, {expectedClass, wordData, checkClass, checkSize},
+                                 module.showMessages != 0, module.scratchText.data());
 }
 
 bool Rebuild(const AddressRecord* record, char* out) {

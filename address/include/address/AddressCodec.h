@@ -29,8 +29,8 @@ class CAddressCodec final {
   // One validation as the entry points make it: a codec for the call with the message switch
   // given, the parse, then the checks asked for, which show no message. The record is filled
   // by a successful parse whatever the checks say. scratch goes to every conversion.
-  static bool Validate(bool showMessages, const char* text, AddressRecord& record, char* scratch,
-                       const Checks& checks);
+  static bool Validate(AddressRecord& record, const char* text, Checks checks, bool showMessages,
+                       char* scratch) noexcept;
 
   // Whether a data item of word size (wordData nonzero) or of bit size fits at the address a
   // successful parse compiled into record. Read from the record, so that a caller keeps
@@ -52,7 +52,7 @@ class CAddressCodec final {
   // Compiles text into the first four fields of record. On false the record is untouched and
   // nothing is allocated. Only Validate calls it, into which it is inlined.
   [[gnu::always_inline]] inline bool Parse(const char* text, AddressRecord& record, char* scratch);
-  bool Reject(AddressMessage message);
+  bool Reject(AddressMessage message) noexcept;
 
   CKorrin korrin_;
 };

@@ -47,10 +47,11 @@ class GESNPX_API CKorrin {
     }
     std::uint32_t number = 0;
     for (const char* digit = text; *digit != '\0'; ++digit) {
-      if (*digit < '0' || *digit > '9') {
+      const std::uint32_t place = static_cast<unsigned char>(*digit) - std::uint32_t{'0'};
+      if (place > 9) {
         return false;
       }
-      number = number * 10 + static_cast<std::uint32_t>(*digit - '0');
+      number = number * 10 + place;
       if (number > kLargestValue) {
         return false;
       }
