@@ -16,9 +16,10 @@ inline constexpr std::uint32_t kBitsPerWord = 16;
 // For a known type.
 constexpr CompiledAddress CompileNumber(std::uint8_t id, gesnpx::MEMORY_TYPE type,
                                         std::uint16_t number) {
-  const auto bit = static_cast<std::uint8_t>((number - 1u) % kBitsPerWord);
-  const bool bitType = gesnpx::kTypeRules[type].bitType;
-  const auto offset = static_cast<std::uint16_t>(number - 1u - (bitType ? bit : 0u));
+  const std::uint32_t fromZero = number - 1u;
+  const auto bit = static_cast<std::uint8_t>(fromZero % kBitsPerWord);
+  const std::uint32_t wordStart = gesnpx::kTypeRules[type].bitType ? ~(kBitsPerWord - 1) : ~0u;
+  const auto offset = static_cast<std::uint16_t>(fromZero & wordStart);
   return {id, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(offset >> 8),
           static_cast<std::uint8_t>(offset & 0xFF), bit};
 }
