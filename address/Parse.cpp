@@ -4,7 +4,9 @@
 // star. The steps that judge the whole text come first in the order of checks (the first "-"
 // anywhere ends the ID text, the length of the remainder, a star before the end), so when the
 // pass meets a character that its form does not allow, the rest of the text is read once more
-// to find which step fails first.
+// to find which step fails first. The branch weights lay out the percent form's way to a
+// success as one straight run of code, since a jump taken costs more than an instruction; a
+// failure and the other forms take the jumps.
 #include <array>
 #include <cstddef>
 #include <cstring>
@@ -65,7 +67,7 @@ class AddressReader {
 
   AddressFailure Read(const char* text, ParsedAddress& address) {
     text_ = remainder_ = text;
-    if (*text != kPercentForm) {
+    if (*text != kPercentForm) [[unlikely]] {
       DigitRun leading;
       const char* at = leading.Read(text);
       if (ClassOf(*at) != kSeparatorClass) {
@@ -100,7 +102,7 @@ class AddressReader {
       significant.Read(begin);
       converted = significant.FitsANumber() && Convert(significant.Text(), value);
     }
-    if (!converted || !IsValidId(value)) {
+    if (!converted || !IsValidId(value)) [[unlikely]] {
       return AddressMessage::kParseId;
     }
     address.id = static_cast<std::uint8_t>(value);
@@ -110,12 +112,12 @@ class AddressReader {
   // "%", the type letters, a number text of 1 to 6 characters up to the end or a final star.
   AddressFailure ReadPercentForm(const char* at, ParsedAddress& address) {
     const CharacterClass first = ClassOf(*at);
-    if (first >= kLetterClasses) {
+    if (first >= kLetterClasses) [[unlikely]] {
       return FirstFailure(AddressMessage::kParseType);
     }
     const CharacterClass second = ClassOf(at[1]);
     const std::uint8_t type = TypeByLetters(first, second);
-    if (type == kNoType) {
+    if (type == kNoType) [[unlikely]] {
       return FirstFailure(AddressMessage::kParseType);
     }
     // The number text runs to the end or to a final star: without a star it is converted
@@ -126,10 +128,10 @@ class AddressReader {
       ++length;
     }
     const char* const end = number + length;
-    if (!IsNumberLength(length)) {
+    if (!IsNumberLength(length)) [[unlikely]] {
       return FirstFailure(AddressMessage::kInvalidAddress);
     }
-    if (*end == '\0') {
+    if (*end == '\0') [[likely]] {
       return Take(type, number, false, address);
     }
     if (*end != kStar || end[1] != '\0') {
@@ -159,7 +161,7 @@ class AddressReader {
     const CharacterClass first = ClassOf(*at);
     const CharacterClass second = first < kLetterClasses ? ClassOf(at[1]) : kEndClass;
     const std::uint8_t type = first < kLetterClasses ? TypeByLetters(first, second) : kNoType;
-    if (type == kNoType || !number.FitsANumber()) {
+    if (type == kNoType || !number.FitsANumber()) [[unlikely]] {
       return FirstFailure(AddressMessage::kInvalidAddress);
     }
     const char* rest = at + LettersTaken(second);
@@ -175,7 +177,7 @@ class AddressReader {
 
   AddressFailure Take(std::uint8_t type, const char* number, bool star, ParsedAddress& address) {
     std::uint32_t value = 0;
-    if (!Convert(number, value)) {
+    if (!Convert(number, value)) [[unlikely]] {
       return AddressMessage::kInvalidAddress;
     }
     address.type = type;
@@ -230,7 +232,7 @@ bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch
   if (!failure && !IsAccessible(rule, address.number, address.star)) {
     failure = AddressMessage::kInvalidAddress;
   }
-  if (failure) {
+  if (failure) [[unlikely]] {
     return Reject(*failure);
   }
 
@@ -239,7 +241,7 @@ bool CAddressCodec::Parse(const char* text, AddressRecord& record, char* scratch
   const std::uint32_t bitAccess = rule.bitType && !address.star ? 1 : 0;
   CompiledAddress* const copy = gesnpx::Contained(
       nullptr, [&]() -> CompiledAddress* { return new CompiledAddress(compiled); });
-  if (!copy) {
+  if (!copy) [[unlikely]] {
     return false;
   }
   record.compiled = copy;
