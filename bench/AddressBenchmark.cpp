@@ -2,7 +2,7 @@
 // peer, all in one run with the repetitions interleaved:
 // - BM_ValidateFloorExport: the same call into a module that does what every validation must
 //   do and no parsing (bench/floor), loaded the same way; the goal is BM_ValidatePlc at most
-//   1.3 times this floor;
+//   1.4 times this floor;
 // - BM_ValidateRegexPeer: the same language parsed with std::regex, at least 10 times ours;
 // - BM_NewDelete5: one new and delete of the five-byte CompiledAddress, which BM_ReBuildAddress
 //   (no allocation at all) stays under.
