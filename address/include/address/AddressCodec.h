@@ -28,7 +28,9 @@ class CAddressCodec final {
 
   // One validation as the entry points make it: a codec for the call with the message switch
   // given, the parse, then the checks asked for, which show no message. The record is filled
-  // by a successful parse whatever the checks say. scratch goes to every conversion.
+  // by a successful parse whatever the checks say. scratch goes to every conversion. Nothing
+  // is thrown: an allocation or a message box that fails ends it with false, so that an
+  // export passes its arguments on in registers and jumps here.
   static bool Validate(AddressRecord& record, const char* text, Checks checks, bool showMessages,
                        char* scratch) noexcept;
 
