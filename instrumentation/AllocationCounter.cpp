@@ -7,9 +7,13 @@
 namespace {
 
 std::atomic<std::size_t> allocations{0};
+std::atomic<bool> refusing{false};
 
 void* Allocate(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  if (refusing.load(std::memory_order_relaxed)) [[unlikely]] {
+    throw std::bad_alloc();
+  }
   if (void* memory = std::malloc(size ? size : 1)) {
     return memory;
   }
@@ -20,6 +24,14 @@ void* Allocate(std::size_t size) {
 
 std::size_t AllocationCount() noexcept {
   return allocations.load(std::memory_order_relaxed);
+}
+
+RefusedAllocations::RefusedAllocations() noexcept {
+  refusing.store(true, std::memory_order_relaxed);
+}
+
+RefusedAllocations::~RefusedAllocations() {
+  refusing.store(false, std::memory_order_relaxed);
 }
 
 void* operator new(std::size_t size) {

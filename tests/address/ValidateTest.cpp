@@ -215,6 +215,28 @@ constexpr auto kValidateCases = std::to_array<ValidateCase>({
 
 INSTANTIATE_TEST_SUITE_P(Addresses, ValidateTest, testing::ValuesIn(kValidateCases));
 
+// Out of memory for the compiled address: no message, and the host's record as it was.
+TEST_F(ValidateTest, AnAddressThatCannotBeAllocatedIsFalseAndLeavesTheRecord) {
+  AddressRecord record;
+  FillHostRecord(record);
+  const CompiledAddress* const earlier = record.compiled;
+  bool result = true;
+  {
+    const RefusedAllocations refused;
+    result = validate(&record, "%R0001", 0, 0, false, false);
+  }
+  EXPECT_FALSE(result);
+  EXPECT_EQ(record.compiled, earlier);
+  EXPECT_EQ(record.typeClass, kHostNumber);
+  EXPECT_EQ(record.bitAccess, kHostNumber);
+  EXPECT_EQ(record.resolved, kHostNumber);
+  ExpectHostFieldsKept(record);
+  EXPECT_TRUE(messages.Messages().empty());
+
+  ASSERT_TRUE(validate(&record, "%R0001", 0, 0, false, false)) << "memory is back";
+  delete record.compiled;
+}
+
 struct CheckCase {
   const char* text;
   std::uint32_t expectedClass;

@@ -5,3 +5,13 @@
 // Calls of the global operator new in this process since it started. Linking
 // allocation_counter into an executable replaces the global allocation operators.
 std::size_t AllocationCount() noexcept;
+
+// While one lives, every global operator new throws std::bad_alloc, as when memory has run
+// out; it is counted all the same.
+class RefusedAllocations {
+ public:
+  RefusedAllocations() noexcept;
+  ~RefusedAllocations();
+  RefusedAllocations(const RefusedAllocations&) = delete;
+  RefusedAllocations& operator=(const RefusedAllocations&) = delete;
+};
