@@ -18,7 +18,9 @@ constexpr CompiledAddress CompileNumber(std::uint8_t id, gesnpx::MEMORY_TYPE typ
                                         std::uint16_t number) {
   const std::uint32_t fromZero = number - 1u;
   const auto bit = static_cast<std::uint8_t>(fromZero % kBitsPerWord);
-  const std::uint32_t wordStart = gesnpx::kTypeRules[type].bitType ? ~(kBitsPerWord - 1) : ~0u;
+  // All ones for a word type, the bit's place cleared for a bit type, with no branch.
+  const std::uint32_t wordStart =
+      ~(kBitsPerWord - 1) | (std::uint32_t{gesnpx::kTypeRules[type].bitType} - 1);
   const auto offset = static_cast<std::uint16_t>(fromZero & wordStart);
   return {id, static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(offset >> 8),
           static_cast<std::uint8_t>(offset & 0xFF), bit};
