@@ -204,7 +204,8 @@ void EventPrinter::FocusMoved(UINT control) {
       "focus    " + std::to_string(control) + FieldWords(control));
 }
 
-void EventPrinter::ScriptStopped(std::size_t action, const DialogState& state) {
+void EventPrinter::ScriptStopped(std::size_t action, ScriptStop /*reason*/,
+                                 const DialogState& state) {
   stopped_ = Stop{action, state};
 }
 

@@ -28,7 +28,9 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   void StateReported(const DialogState& state) override;
   void FocusMoved(UINT control) override;
   void DialogClosed(long result) override;
-  void ScriptStopped(std::size_t action, const DialogState& state) override;
+  // plchost's own actions name the dialog's controls only (the parser checks them), so the step
+  // at the action tells why.
+  void ScriptStopped(std::size_t action, ScriptStop reason, const DialogState& state) override;
   void ActionsOutlived(std::size_t action) override;
 
   void Launched(bool result);

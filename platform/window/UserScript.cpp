@@ -1,6 +1,8 @@
 #include "gesnpx/platform/window/UserScript.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "gesnpx/platform/base/Contained.h"
 #include "gesnpx/platform/window/WindowObserver.h"
@@ -25,36 +27,55 @@ bool ShowsTheSame(const ControlState& now, const ControlState& before) {
          now.visible == before.visible;
 }
 
-// Whether the script goes on at this step; opening is the state as the script began.
-bool GoesOn(WindowBackend& backend, HWND window, const UserAction& action,
-            const DialogState& opening) {
+// The kinds of action that name a control.
+constexpr std::array kNamingAControl{UserActionKind::Type,  UserActionKind::Paste,
+                                     UserActionKind::Clear, UserActionKind::Select,
+                                     UserActionKind::Click, UserActionKind::SelectText,
+                                     UserActionKind::Expect};
+
+// Why the script stops at this step, or nothing when it goes on; opening is the state as the
+// script began.
+std::optional<ScriptStop> StopsAt(WindowBackend& backend, HWND window, const UserAction& action,
+                                  const DialogState& opening) {
+  if (std::ranges::find(kNamingAControl, action.kind) != kNamingAControl.end() &&
+      !backend.Control(window, action.control)) {
+    return ScriptStop::NoSuchControl;
+  }
+  bool goesOn = true;
+  ScriptStop reason = ScriptStop::Step;
   switch (action.kind) {
     case UserActionKind::Select: {
       const ListView* list = backend.List(window, action.control);
-      return list && action.position >= 0 && action.position < list->Count();
+      goesOn = list && action.position >= 0 && action.position < list->Count();
+      reason = ScriptStop::NoEntry;
+      break;
     }
     case UserActionKind::SelectText: {
       const ListView* list = backend.List(window, action.control);
-      return list && FindListEntry(*list, action.text) >= 0;
+      goesOn = list && FindListEntry(*list, action.text) >= 0;
+      reason = ScriptStop::NoEntry;
+      break;
     }
-    case UserActionKind::Expect: {
-      const ControlView* view = backend.Control(window, action.control);
-      return view && view->Text() == action.text;
-    }
+    case UserActionKind::Expect:
+      goesOn = backend.Control(window, action.control)->Text() == action.text;
+      break;
     case UserActionKind::Stop:
-      return false;
+      goesOn = false;
+      break;
     case UserActionKind::StopUnchanged:
-      return !std::ranges::equal(ReadDialogState(backend, window).controls, opening.controls,
-                                 ShowsTheSame);
+      goesOn = !std::ranges::equal(ReadDialogState(backend, window).controls, opening.controls,
+                                   ShowsTheSame);
+      break;
     default:
-      return true;
+      break;
   }
+  return goesOn ? std::nullopt : std::optional(reason);
 }
 
-void ReportStop(WindowBackend& backend, HWND window, std::size_t action) {
+void ReportStop(WindowBackend& backend, HWND window, std::size_t action, ScriptStop reason) {
   if (WindowObserver* observer = CurrentWindowObserver()) {
     DialogState state = ReadDialogState(backend, window);
-    Contained([&] { observer->ScriptStopped(action, state); });
+    Contained([&] { observer->ScriptStopped(action, reason, state); });
   }
 }
 
@@ -95,8 +116,8 @@ void PlayUserScript(WindowBackend& backend, HWND window, std::span<const UserAct
       ReportOutlived(script, index);
       return;
     }
-    if (!GoesOn(backend, window, action, opening)) {
-      ReportStop(backend, window, index);
+    if (const std::optional<ScriptStop> stop = StopsAt(backend, window, action, opening)) {
+      ReportStop(backend, window, index, *stop);
       break;
     }
     if (action.kind == UserActionKind::Dump) {

@@ -15,7 +15,8 @@ constinit WindowObserver* installed = nullptr;
 
 WindowObserver::~WindowObserver() = default;
 
-void WindowObserver::ScriptStopped(std::size_t /*action*/, const DialogState& /*state*/) {}
+void WindowObserver::ScriptStopped(std::size_t /*action*/, ScriptStop /*reason*/,
+                                   const DialogState& /*state*/) {}
 
 void WindowObserver::ActionsOutlived(std::size_t /*action*/) {}
 

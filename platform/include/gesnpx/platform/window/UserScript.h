@@ -36,6 +36,14 @@ enum class UserActionKind : BYTE {
                   // as the script began (text, entries, selection, enabled, visible)
 };
 
+// Why a script stopped before its end.
+enum class ScriptStop : BYTE {
+  Step,           // a step that stops it: Stop, an Expect whose control shows another text,
+                  // StopUnchanged with every control as it began
+  NoEntry,        // a Select or SelectText that the list has no entry for
+  NoSuchControl,  // the action names a control that the dialog does not have
+};
+
 // An aggregate whose every member has its default, so that UserAction{kind, control} names
 // the rest under strict warnings too; gesnpx/platform/window/UserActions.h builds each kind.
 struct UserAction {
@@ -78,10 +86,11 @@ class GESNPX_API UserInput {
 };
 
 // Plays a script on an open dialog: its state is reported first, then each action runs while
-// the dialog stays open; when the actions run out on an open dialog, or a step stops the
-// script (reported to the window observer with the state then), the close command. Actions
-// left when the dialog ends by itself are reported to the observer, unplayed. An action on a
-// control the user cannot reach (disabled, hidden, of another kind, a frame) does nothing.
+// the dialog stays open; when the actions run out on an open dialog, or the script stops
+// (reported to the window observer with the reason and the state then), the close command. An
+// action naming a control that the dialog does not have stops the script. Actions left when
+// the dialog ends by itself are reported to the observer, unplayed. An action on a control the
+// user cannot reach (disabled, hidden, of another kind, a frame) does nothing.
 GESNPX_API void PlayUserScript(WindowBackend& backend, HWND window,
                                std::span<const UserAction> script, UserInput& input);
 

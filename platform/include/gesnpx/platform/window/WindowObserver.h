@@ -8,6 +8,7 @@
 #include "gesnpx/platform/base/ScopedInstall.h"
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/DialogTemplate.h"
+#include "gesnpx/platform/window/UserScript.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 
 namespace gesnpx {
@@ -37,9 +38,9 @@ class GESNPX_API WindowObserver {
   virtual void StateReported(const DialogState& state) = 0;
   virtual void FocusMoved(UINT control) = 0;
   virtual void DialogClosed(long result) = 0;
-  // A script stopped at the action of that position, before the dialog gets the close command;
-  // an observer that plays no such steps need not hear it.
-  virtual void ScriptStopped(std::size_t action, const DialogState& state);
+  // A script stopped at the action of that position, for the reason given, before the dialog
+  // gets the close command; an observer that plays no such steps need not hear it.
+  virtual void ScriptStopped(std::size_t action, ScriptStop reason, const DialogState& state);
   // The dialog ended before the user's action of that position could be played; it and the
   // actions after it are not played.
   virtual void ActionsOutlived(std::size_t action);
