@@ -70,10 +70,11 @@ std::optional<std::string> UnusableXDisplay() {
          std::string(kWhatToTry);
 }
 
-std::optional<std::string> Unusable(const QString& key) {
+// whence says where the platform's name came from.
+std::optional<std::string> Unusable(const QString& key, std::string_view whence) {
   if (!HasPlatformPlugin(key)) {
-    return "plchost: Qt has no platform plugin " + Quoted(key.toStdString()) +
-           " (QT_QPA_PLATFORM) for the dialog" + std::string(kWhatToTry);
+    return "plchost: Qt has no platform plugin " + Quoted(key.toStdString()) + " (" +
+           std::string(whence) + ") for the dialog" + std::string(kWhatToTry);
   }
   return key.compare(QLatin1String("xcb"), Qt::CaseInsensitive) == 0 ? UnusableXDisplay()
                                                                      : std::nullopt;
@@ -84,12 +85,20 @@ std::optional<std::string> Unusable(const QString& key) {
 std::optional<std::string> UnusableQtPlatform() {
   const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
   if (asked.isEmpty()) {
-    return std::getenv("WAYLAND_DISPLAY") ? std::nullopt : UnusableXDisplay();
+    // Qt's own choice: Wayland first where a Wayland display or session is given, then X.
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const bool wayland =
+        std::getenv("WAYLAND_DISPLAY") || (session && std::string_view(session) == "wayland");
+    if (wayland && HasPlatformPlugin(QStringLiteral("wayland"))) {
+      return std::nullopt;
+    }
+    return Unusable(QStringLiteral("xcb"), "Qt's own choice, as QT_QPA_PLATFORM names none");
   }
   // Qt tries the platforms of a list in turn; each may carry options after a colon.
   std::optional<std::string> first;
   for (const QString& entry : asked.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    std::optional<std::string> problem = Unusable(entry.section(QLatin1Char(':'), 0, 0));
+    std::optional<std::string> problem =
+        Unusable(entry.section(QLatin1Char(':'), 0, 0), "QT_QPA_PLATFORM");
     if (!problem) {
       return std::nullopt;
     }

@@ -39,13 +39,13 @@ std::vector<Unusable> UnusableDisplays() {
   const std::string display = FreeDisplay();
   return {
       {"NoServerAtTheDisplay",
-       {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY=" + display},
+       {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY=" + display},
        "plchost: cannot open the X display \"" + display + "\" for the Qt dialog" + kTry},
       {"AnEmptyDisplay",
-       {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY="},
+       {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY="},
        std::string("plchost: cannot open the X display \"\" for the Qt dialog") + kTry},
       {"ADisplayThatIsNoName",
-       {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY=garbage"},
+       {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE", "DISPLAY=garbage"},
        std::string("plchost: cannot open the X display \"garbage\" for the Qt dialog") + kTry},
       {"APlatformQtDoesNotHave",
        {"QT_QPA_PLATFORM=nosuch"},
