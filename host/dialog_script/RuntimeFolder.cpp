@@ -20,6 +20,11 @@ namespace {
 
 constexpr std::string_view kPrefix = "plchost-runtime-";
 constexpr std::string_view kPattern = "plchost-runtime-XXXXXX";
+// A run writes this file into its folder as soon as it holds the folder's lock, naming the
+// folder's own device and inode: a user's folder of the same name has no such file, and a copy
+// of a run's folder names another folder's inode, so neither is ever taken for a run's.
+constexpr std::string_view kMarkerName = ".plchost-runtime";
+constexpr std::size_t kLongestMarker = 64;
 // The folders inside that Qt and the session bus make are a few levels deep at most.
 constexpr int kDeepest = 16;
 
@@ -118,12 +123,66 @@ void ReleaseEndingSignals() {
   }
 }
 
+std::string MarkerText(const struct stat& folder) {
+  return "plchost runtime folder " + std::to_string(folder.st_dev) + ":" +
+         std::to_string(folder.st_ino) + "\n";
+}
+
+void WriteMarker(int self) {
+  struct stat status {};
+  const int marker = ::fstat(self, &status) == 0
+                         ? ::openat(self, kMarkerName.data(),
+                                    O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600)
+                         : -1;
+  if (marker < 0) {
+    return;  // the run goes on; only a crash would leave its folder, for good
+  }
+  const std::string text = MarkerText(status);
+  static_cast<void>(::write(marker, text.data(), text.size()));
+  ::close(marker);
+}
+
+// Whether the folder open at self, of the given status, holds the marker that a run wrote for
+// this very folder: a regular file of this user's with the folder's device and inode.
+bool IsMarkedAsARuns(int self, const struct stat& status) {
+  const int marker =
+      ::openat(self, kMarkerName.data(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (marker < 0) {
+    return false;
+  }
+  struct stat markerStatus {};
+  std::array<char, kLongestMarker> held{};
+  const bool regular = ::fstat(marker, &markerStatus) == 0 && S_ISREG(markerStatus.st_mode) &&
+                       markerStatus.st_uid == ::geteuid();
+  const ssize_t got = regular ? ::read(marker, held.data(), held.size()) : -1;
+  ::close(marker);
+  return got > 0 &&
+         std::string_view(held.data(), static_cast<std::size_t>(got)) == MarkerText(status);
+}
+
+// The folder the run's folder is made in: TMPDIR, or /tmp where TMPDIR is unset or names no
+// folder, as the C library's temporary files fall back; otherwise Qt would make its own
+// runtime folder beside a missing TMPDIR's, at the root.
+int OpenTemporaryFolder(std::string& path) {
+  for (const char* candidate : std::array<const char*, 2>{std::getenv("TMPDIR"), "/tmp"}) {
+    if (candidate && *candidate) {
+      const int folder = ::open(candidate, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      if (folder >= 0) {
+        path = candidate;
+        return folder;
+      }
+    }
+  }
+  return -1;
+}
+
 struct CloseFolder {
   void operator()(DIR* folder) const noexcept { ::closedir(folder); }
 };
 
 // Removes the folders of runs that ended without removing theirs: this user's, named as ours
-// are, that no live run holds the lock of.
+// are and marked as a run's, that no live run holds the lock of. The marker is read before the
+// lock is tried, so that a folder still being made, not yet marked, is never locked here.
 void RemoveAbandoned(int parent) {
   const int listed = ::dup(parent);
   const std::unique_ptr<DIR, CloseFolder> folders(listed >= 0 ? ::fdopendir(listed) : nullptr);
@@ -145,7 +204,7 @@ void RemoveAbandoned(int parent) {
     }
     struct stat status {};
     if (::fstat(folder, &status) == 0 && status.st_uid == ::geteuid() &&
-        ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
+        IsMarkedAsARuns(folder, status) && ::flock(folder, LOCK_EX | LOCK_NB) == 0) {
       static_cast<void>(RemoveFolder(parent, entry->d_name, kDeepest));
     }
     ::close(folder);
@@ -170,35 +229,31 @@ PrivateRuntimeFolder::PrivateRuntimeFolder() {
   if (const char* given = std::getenv("XDG_RUNTIME_DIR"); given && *given) {
     return;
   }
-  const char* temporary = std::getenv("TMPDIR");
-  const std::string parentPath = temporary && *temporary ? temporary : "/tmp";
-  const int parent = ::open(parentPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  std::string parentPath;
+  const int parent = OpenTemporaryFolder(parentPath);
   if (parent < 0) {
     return;
   }
   RemoveAbandoned(parent);
-  // Another run's removal may take the new folder between its making and its lock: then a
-  // new one is made.
-  for (int attempt = 0; attempt < 4 && live.self < 0; ++attempt) {
-    std::string path = parentPath + "/" + std::string(kPattern);
-    if (!::mkdtemp(path.data())) {  // mode 0700, as the folder must be
-      break;
-    }
-    const char* name = path.c_str() + path.size() - kPattern.size();
-    const int self = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (self >= 0 && ::flock(self, LOCK_EX | LOCK_NB) == 0 && StillThere(parent, name, self)) {
-      std::memcpy(live.name.data(), name, kPattern.size() + 1);
-      live.self = self;
-      live.parent = parent;
-      ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
-    } else if (self >= 0) {
+  // No other run locks or removes the new folder before its marker is written, which is done
+  // once this run holds the lock.
+  std::string path = parentPath + "/" + std::string(kPattern);
+  const char* name = path.c_str() + path.size() - kPattern.size();
+  const int self = ::mkdtemp(path.data())  // mode 0700, as the folder must be
+                       ? ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC)
+                       : -1;
+  if (self < 0 || ::flock(self, LOCK_EX | LOCK_NB) != 0 || !StillThere(parent, name, self)) {
+    if (self >= 0) {
       ::close(self);
     }
-  }
-  if (live.self < 0) {
     ::close(parent);
     return;
   }
+  WriteMarker(self);
+  std::memcpy(live.name.data(), name, kPattern.size() + 1);
+  live.self = self;
+  live.parent = parent;
+  ::setenv("XDG_RUNTIME_DIR", path.c_str(), 1);
   made_ = true;
   static const bool atExit = std::atexit(&RemoveAtExit) == 0;
   static_cast<void>(atExit);

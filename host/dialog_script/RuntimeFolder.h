@@ -6,7 +6,8 @@
 // the run lives. The folder goes when the object does, when the process exits, and when a
 // signal that ends the process arrives; one that no end could remove (SIGKILL, a crash) goes
 // with the next run that makes a folder, which first removes every such folder of this user
-// whose lock it can take.
+// whose lock it can take and that holds the marker its run wrote, naming the folder's own inode.
+// A TMPDIR that names no folder gives way to /tmp.
 class PrivateRuntimeFolder {
  public:
   PrivateRuntimeFolder();

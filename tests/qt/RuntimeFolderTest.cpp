@@ -1,7 +1,10 @@
 // The private runtime folder of a Qt run without XDG_RUNTIME_DIR: gone at every end a run can
-// catch, and an abandoned one gone with the next run, which leaves a live run's alone.
+// catch, and an abandoned one gone with the next run, which leaves a live run's alone, and every
+// folder that is not a run's.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -84,6 +87,48 @@ TEST_F(RuntimeFolderTest, AKilledRunsFolderGoesWithTheNextRunAndALiveRunsStays) 
 
   live->Signal(SIGTERM);
   live->Finish();
+  EXPECT_TRUE(temporary_.Names().empty());
+}
+
+TEST_F(RuntimeFolderTest, AUsersFolderNamedAsARunsStaysWithWhatItHolds) {
+  const std::filesystem::path mine = temporary_.Root() / "plchost-runtime-abc123";
+  std::filesystem::create_directory(mine);
+  WriteBytes((mine / "notes.txt").string(), Bytes{'m', 'i', 'n', 'e'});
+  EXPECT_EQ(ShortRun(), 0);
+  EXPECT_EQ(ReadBytes((mine / "notes.txt").string()), (Bytes{'m', 'i', 'n', 'e'}));
+  EXPECT_EQ(temporary_.Names(), std::vector<std::string>{"plchost-runtime-abc123"});
+}
+
+// What marks a run's folder names that very folder: a copy of one, marker and all, is a user's.
+TEST_F(RuntimeFolderTest, ACopyOfAKilledRunsFolderStaysWhenTheFolderGoes) {
+  {
+    const auto killed = StartLongRun();
+    killed->Signal(SIGKILL);
+    ASSERT_EQ(killed->Finish().signal, SIGKILL);
+  }
+  const std::vector<std::string> abandoned = temporary_.Names();
+  ASSERT_EQ(abandoned.size(), 1u);
+  const std::filesystem::path copy = temporary_.Root() / "plchost-runtime-copied";
+  std::filesystem::copy(temporary_.Root() / abandoned.front(), copy,
+                        std::filesystem::copy_options::recursive);
+  ASSERT_FALSE(std::filesystem::is_empty(copy));
+  EXPECT_EQ(ShortRun(), 0);
+  EXPECT_EQ(temporary_.Names(), std::vector<std::string>{"plchost-runtime-copied"});
+}
+
+// Qt's own fallback would be a folder beside the missing one's parent: at the root.
+TEST_F(RuntimeFolderTest, ATemporaryFolderThatIsMissingGivesWayToTmp) {
+  const std::filesystem::path atTheRoot =
+      std::filesystem::path("/") / ("runtime-" + std::string(::getpwuid(::geteuid())->pw_name));
+  const bool wasThere = std::filesystem::exists(atTheRoot);
+  RunningProgram run(
+      {PlchostPath(), "settings", folder_.Path("link.atr"), "--backend", "qt", "--do",
+       "key:Escape"},
+      {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM=offscreen", "TMPDIR=" + temporary_.Path("missing")});
+  const RunningProgram::Ended ended = run.Finish();
+  EXPECT_EQ(ended.status, 0);
+  EXPECT_EQ(ended.errors, "");
+  EXPECT_EQ(std::filesystem::exists(atTheRoot), wasThere);
   EXPECT_TRUE(temporary_.Names().empty());
 }
 
