@@ -1,5 +1,6 @@
 #include "DialogEditBox.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -24,6 +26,15 @@ inline namespace v1 {
 
 namespace {
 
+// The keys of a redo on every desktop, whichever the desktop's own binding is.
+constexpr std::array<QKeyCombination, 2> kRedoKeys{Qt::CTRL | Qt::Key_Y,
+                                                   Qt::CTRL | Qt::SHIFT | Qt::Key_Z};
+
+bool IsRedo(const QKeyEvent& event) {
+  return event.matches(QKeySequence::Redo) ||
+         std::ranges::find(kRedoKeys, event.keyCombination()) != kRedoKeys.end();
+}
+
 bool IsLatin1(const QString& text) {
   return std::ranges::all_of(text, [](QChar character) { return character.unicode() <= 0xFF; });
 }
@@ -36,7 +47,12 @@ DialogEditBox::DialogEditBox(QWidget* parent, std::function<void()> changed)
   setMaxLength(std::numeric_limits<int>::max());
   // A dropped text would bypass the rules of a paste.
   setAcceptDrops(false);
-  connect(this, &QLineEdit::textChanged, this, [this] { changed_(); });
+  connect(this, &QLineEdit::textChanged, this, [this] {
+    if (!shown_) {
+      kept_ = {cursorPosition(), cursorPosition()};
+    }
+    changed_();
+  });
 }
 
 std::string DialogEditBox::Text() const {
@@ -47,18 +63,27 @@ void DialogEditBox::SetText(std::string_view text) {
   setText(FromLatin1(text));
 }
 
-std::pair<int, int> DialogEditBox::Selection() const {
+std::pair<int, int> DialogEditBox::AnchorAndCaret() const {
   if (!hasSelectedText()) {
     return {cursorPosition(), cursorPosition()};
   }
-  return {selectionStart(), selectionEnd()};
+  const int caret = cursorPosition();
+  return {caret == selectionStart() ? selectionEnd() : selectionStart(), caret};
+}
+
+std::pair<int, int> DialogEditBox::Selection() const {
+  const auto [anchor, caret] = shown_ ? AnchorAndCaret() : kept_;
+  return std::minmax(anchor, caret);
 }
 
 void DialogEditBox::Select(int anchor, int caret) {
   const int length = static_cast<int>(text().size());
   anchor = std::clamp(anchor, 0, length);
   caret = std::clamp(caret, 0, length);
-  if (anchor == caret) {
+  if (!shown_) {
+    kept_ = {anchor, caret};
+    setCursorPosition(caret);
+  } else if (anchor == caret) {
     deselect();
     setCursorPosition(caret);
   } else {
@@ -66,10 +91,26 @@ void DialogEditBox::Select(int anchor, int caret) {
   }
 }
 
-void DialogEditBox::DeleteSelection() {
-  if (hasSelectedText()) {
-    del();
+template <typename Edit>
+void DialogEditBox::OnSelection(Edit edit) {
+  if (shown_) {
+    edit();
+    return;
   }
+  shown_ = true;
+  Select(kept_.first, kept_.second);
+  edit();
+  kept_ = AnchorAndCaret();
+  shown_ = false;
+  setCursorPosition(kept_.second);
+}
+
+void DialogEditBox::DeleteSelection() {
+  OnSelection([this] {
+    if (hasSelectedText()) {
+      del();
+    }
+  });
 }
 
 int DialogEditBox::Room() const {
@@ -83,6 +124,10 @@ bool DialogEditBox::TakesTyped(const QString& typed) const {
 }
 
 void DialogEditBox::PasteText(const QString& pasted) {
+  OnSelection([&] { PasteLine(pasted); });
+}
+
+void DialogEditBox::PasteLine(const QString& pasted) {
   // A text that the box cannot hold is not pasted in part.
   const QString line =
       pasted.left(std::ranges::find_if(pasted, [](QChar c) { return c == u'\r' || c == u'\n'; }) -
@@ -103,7 +148,43 @@ void DialogEditBox::PasteText(const QString& pasted) {
   }
 }
 
+void DialogEditBox::Told(const std::function<void()>& edit) {
+  const QString before = text();
+  edit();
+  const QString after = text();
+  if (!QAccessible::isActive() || after == before) {
+    return;
+  }
+  // Only the part that changed, as a typed key's change is heard.
+  qsizetype first = 0;
+  while (first < before.size() && first < after.size() && before[first] == after[first]) {
+    ++first;
+  }
+  qsizetype kept = 0;
+  while (kept < before.size() - first && kept < after.size() - first &&
+         before[before.size() - 1 - kept] == after[after.size() - 1 - kept]) {
+    ++kept;
+  }
+  QAccessibleTextUpdateEvent changed(this, static_cast<int>(first),
+                                     before.mid(first, before.size() - first - kept),
+                                     after.mid(first, after.size() - first - kept));
+  changed.setCursorPosition(cursorPosition());
+  QAccessible::updateAccessibility(&changed);
+}
+
 void DialogEditBox::keyPressEvent(QKeyEvent* event) {
+  // A key reaches the box that has the focus, even before its window has shown it so.
+  ShowSelection();
+  if (event->matches(QKeySequence::Undo)) {
+    Told([this] { undo(); });
+    event->accept();
+    return;
+  }
+  if (IsRedo(*event)) {
+    Told([this] { redo(); });
+    event->accept();
+    return;
+  }
   if (event->matches(QKeySequence::Paste)) {
     PasteText(QGuiApplication::clipboard()->text());
     event->accept();
@@ -121,6 +202,7 @@ void DialogEditBox::keyPressEvent(QKeyEvent* event) {
 }
 
 void DialogEditBox::inputMethodEvent(QInputMethodEvent* event) {
+  ShowSelection();
   if (event->commitString().isEmpty() || TakesTyped(event->commitString())) {
     QLineEdit::inputMethodEvent(event);
     return;
@@ -153,14 +235,18 @@ void DialogEditBox::contextMenuEvent(QContextMenuEvent* event) {
     }
     return nullptr;
   };
-  // The menu's paste follows the rules of every paste; a single-line box has no redo.
-  if (QAction* paste = entryOf(QKeySequence::Paste)) {
-    paste->disconnect();
-    connect(paste, &QAction::triggered, this,
-            [this] { PasteText(QGuiApplication::clipboard()->text()); });
-  }
-  if (QAction* redo = entryOf(QKeySequence::Redo)) {
-    menu->removeAction(redo);
+  // The menu's paste follows the rules of every paste; its undo and redo are heard as the
+  // keys' are.
+  const std::array<std::pair<QKeySequence::StandardKey, std::function<void()>>, 3> entries{{
+      {QKeySequence::Paste, [this] { PasteText(QGuiApplication::clipboard()->text()); }},
+      {QKeySequence::Undo, [this] { Told([this] { undo(); }); }},
+      {QKeySequence::Redo, [this] { Told([this] { redo(); }); }},
+  }};
+  for (const auto& [key, edit] : entries) {
+    if (QAction* entry = entryOf(key)) {
+      entry->disconnect();
+      connect(entry, &QAction::triggered, this, edit);
+    }
   }
   menu->exec(event->globalPos());
 }
@@ -193,12 +279,30 @@ void DialogEditBox::paintEvent(QPaintEvent* event) {
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void DialogEditBox::ShowSelection() {
+  if (!shown_) {
+    shown_ = true;
+    Select(kept_.first, kept_.second);
+  }
+}
+
+void DialogEditBox::focusInEvent(QFocusEvent* event) {
+  // Back before Qt's line edit sees the focus, which selects all only where nothing is.
+  ShowSelection();
+  QLineEdit::focusInEvent(event);
+}
+
 void DialogEditBox::focusOutEvent(QFocusEvent* event) {
-  // Qt's line edit drops its selection when it loses the focus; the window model's does not.
-  const int caret = cursorPosition();
-  const auto [first, last] = Selection();
+  // The box's own menu edits the selection it shows.
+  if (event->reason() != Qt::PopupFocusReason && shown_) {
+    kept_ = AnchorAndCaret();
+    shown_ = false;
+  }
   QLineEdit::focusOutEvent(event);
-  Select(caret == first ? last : first, caret);
+  if (!shown_) {
+    deselect();
+    setCursorPosition(kept_.second);
+  }
 }
 
 }  // namespace v1

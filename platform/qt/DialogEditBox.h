@@ -9,11 +9,12 @@
 namespace gesnpx {
 inline namespace v1 {
 
-// A single-line edit box of a dialog: Qt's own line edit, with its menu, undo, the primary
+// A single-line edit box of a dialog: Qt's own line edit, with its menu, undo and redo, the primary
 // selection, input methods and what it tells a screen reader, held to the window model's
 // rules. The text is Latin-1; the limit applies to what the user types or pastes, not to what
-// the program sets; a paste is taken as PastedIntoEditBox gives it; the selection survives a
-// move of the focus. A key or a paste that the box refuses beeps.
+// the program sets; a paste is taken as PastedIntoEditBox gives it. The selection survives a
+// move of the focus but shows only while the box has the focus: without it, the box keeps it
+// aside and Qt's line edit holds the caret alone. A key or a paste that the box refuses beeps.
 class DialogEditBox : public QLineEdit {
  public:
   DialogEditBox(QWidget* parent, std::function<void()> changed);
@@ -41,16 +42,31 @@ class DialogEditBox : public QLineEdit {
   void inputMethodEvent(QInputMethodEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  void PasteLine(const QString& pasted);
+  // Runs an undo or a redo, which Qt's line edit does without telling a screen reader, and
+  // tells it of the change.
+  void Told(const std::function<void()>& edit);
   // Whether a text typed in place of the selection is one the box takes.
   bool TakesTyped(const QString& typed) const;
   int Room() const;  // the characters the user may still add in place of the selection
+  // Where the selection starts and where the caret is, as Qt's line edit holds them.
+  std::pair<int, int> AnchorAndCaret() const;
+  // Runs an edit on the selection, which Qt's line edit holds meanwhile when the box has no
+  // focus.
+  template <typename Edit>
+  void OnSelection(Edit edit);
+  // Gives Qt's line edit the selection kept aside.
+  void ShowSelection();
 
   std::function<void()> changed_;
   int limit_;
+  bool shown_ = false;        // whether Qt's line edit holds the selection, as it shows it
+  std::pair<int, int> kept_;  // the anchor and the caret while it is not shown
   bool bordered_ = false;
   int innerMargin_ = 0;
 };

@@ -167,9 +167,9 @@ std::unique_ptr<QtControl> MakeButton(const DialogItem& item, QWidget& dialog,
     return std::make_unique<QtFrame>(item, *frame);
   }
   auto* button = new DialogButton(FromLatin1(item.text), &dialog);
-  // Enter reaches the dialog's own rule instead of Qt's default-button handling.
+  // Enter reaches the dialog's own rule instead of Qt's default-button handling, and the
+  // dialog's window marks the default button as the window model has it.
   button->setAutoDefault(false);
-  button->setDefault(item.Is(BS_DEFPUSHBUTTON));
   QObject::connect(button, &QPushButton::clicked, button,
                    [&events, id = item.id] { events.ButtonClicked(id); });
   return std::make_unique<QtCaption>(

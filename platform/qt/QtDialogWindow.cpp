@@ -6,12 +6,14 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <optional>
 
 #include "AccessibleNames.h"
 #include "DialogEditBox.h"
 #include "DialogKeys.h"
 #include "Latin1.h"
+#include "gesnpx/platform/window/ControlRules.h"
 
 namespace gesnpx {
 inline namespace v1 {
@@ -92,6 +94,7 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
       }
     }
   }
+  ShowDefaultButton();
 }
 
 QtDialogWindow::~QtDialogWindow() {
@@ -140,7 +143,21 @@ QtControl* QtDialogWindow::ControlOf(const QObject* widget) const {
 void QtDialogWindow::SetFocus(UINT control) {
   if (QtControl* found = Find(control)) {
     focus_ = control;
+    ShowDefaultButton();
     found->Widget().setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void QtDialogWindow::ShowDefaultButton() {
+  const UINT shown = DefaultButton(dialog_, Find(focus_));
+  // The others first: Qt's dialog takes a button made default as its main one.
+  for (const bool on : {false, true}) {
+    for (const auto& control : controls_) {
+      if (auto* button = qobject_cast<QPushButton*>(&control->Widget());
+          button && control->Item().IsPushButton() && (control->Item().id == shown) == on) {
+        button->setDefault(on);
+      }
+    }
   }
 }
 
@@ -179,6 +196,7 @@ bool QtDialogWindow::eventFilter(QObject* watched, QEvent* event) {
     if (const QtControl* control = ControlOf(watched);
         control && control->Item().id != IDC_STATIC) {
       focus_ = control->Item().id;
+      ShowDefaultButton();
     }
   }
   return QDialog::eventFilter(watched, event);

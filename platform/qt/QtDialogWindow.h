@@ -51,6 +51,8 @@ class QtDialogWindow : public QDialog {
 
  private:
   QtControl* ControlOf(const QObject* widget) const;
+  // Marks as the default the push button that the window model says Enter presses now.
+  void ShowDefaultButton();
   // Puts every control into the frame it stands in, where a screen reader finds its group.
   void HoldInFrames();
 

@@ -1,16 +1,17 @@
 #include "window/Dispatcher.h"
 
 #include "gesnpx/platform/messages/MessageBox.h"
+#include "gesnpx/platform/window/ControlRules.h"
 #include "gesnpx/platform/window/Messages.h"
 #include "window/MessageLookup.h"
 
 namespace gesnpx {
 inline namespace v1 {
 
-namespace {
-
-// The button that Enter presses when the focus is on no other: the template's default one.
-UINT DefaultButton(const DialogTemplate& dialog) {
+UINT DefaultButton(const DialogTemplate& dialog, const ControlView* focused) {
+  if (focused && focused->Item().IsPushButton()) {
+    return focused->Item().id;
+  }
   for (const DialogItem& item : dialog.items) {
     if (item.IsPushButton() && item.Is(BS_DEFPUSHBUTTON)) {
       return item.id;
@@ -18,8 +19,6 @@ UINT DefaultButton(const DialogTemplate& dialog) {
   }
   return IDOK;
 }
-
-}  // namespace
 
 UINT NextTabStop(WindowBackend& backend, HWND window, UINT from, TabDirection direction) {
   const auto& items = backend.TemplateOf(window).items;
@@ -63,13 +62,10 @@ void DialogDispatcher::KeyPressed(DialogKey key) {
   WindowBackend& backend = *dialog_.Backend();
   const HWND window = dialog_.GetSafeHwnd();
   switch (key) {
-    case DialogKey::Enter: {
-      const ControlView* focused = backend.Control(window, backend.Focus(window));
-      Command(BN_CLICKED, focused && focused->Item().IsPushButton()
-                              ? focused->Item().id
-                              : DefaultButton(backend.TemplateOf(window)));
+    case DialogKey::Enter:
+      Command(BN_CLICKED, DefaultButton(backend.TemplateOf(window),
+                                        backend.Control(window, backend.Focus(window))));
       break;
-    }
     case DialogKey::Escape:
       Command(BN_CLICKED, IDCANCEL);
       break;

@@ -28,7 +28,16 @@ def wait_for(find, what):
         if found is not None:
             return found
         time.sleep(0.05)
-    sys.exit(f"no {what} within {LIMIT} s")
+    sys.exit("\n".join(faults + [f"no {what} within {LIMIT} s"]))
+
+
+def eventually(condition):
+    deadline = time.monotonic() + LIMIT
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.05)
+    return False
 
 
 def xdotool(*arguments):
@@ -186,6 +195,23 @@ try:
     baud = lists["Baud Rate"]
     wait_for(lambda: True if baud.getState().contains(pyatspi.STATE_FOCUSED) else None,
              "the focus on the baud rate list")
+
+    # The default button is the push button with the focus while it has it, else Ok.
+    buttons = {node.name: node for node in nodes(dialog)
+               if node.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+
+    def defaults():
+        return [name for name, button in sorted(buttons.items())
+                if button.getState().contains(pyatspi.STATE_IS_DEFAULT)]
+
+    check(defaults() == ["Ok"], f"at the start the default buttons are {defaults()}")
+    xdotool("key", "shift+Tab", "shift+Tab")
+    check(eventually(lambda: defaults() == ["Cancel"]),
+          f"with the focus on Cancel the default buttons are {defaults()}")
+    xdotool("key", "Tab", "Tab")
+    check(eventually(lambda: defaults() == ["Ok"] and
+                     baud.getState().contains(pyatspi.STATE_FOCUSED)),
+          f"back on the baud rate list the default buttons are {defaults()}")
     xdotool("key", "Down")
     check(listen_until(lambda: ("Baud Rate", "object:text-changed:insert", 0, "19200") in heard),
           f"Down on the baud rate list was heard as {heard}")
@@ -220,6 +246,29 @@ try:
     xdotool("key", "shift+Tab", "shift+Tab", "shift+Tab")
     check(listen_until(lambda: focused[-1:] == [(default_id, default_id)]),
           f"Shift+Tab from ID box 3 moved the focus through {focused}")
+
+    # An undo and a redo are heard as the change of text they make, by either key of a redo.
+    timeout_name = timings[0]
+    timeout = boxes[timeout_name]
+    x, y, width, height = timeout.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+    xdotool("key", "ctrl+a", "BackSpace")
+    check(eventually(lambda: timeout.queryText().getText(0, -1) == ""),
+          "the timeout box was not emptied")
+    heard.clear()
+
+    def changes():
+        return [(kind, data) for source, kind, detail, data in heard
+                if source == timeout_name and kind.startswith("object:text-changed")]
+
+    for keys, wanted in [("ctrl+z", [("object:text-changed:insert", "30")]),
+                         ("ctrl+y", [("object:text-changed:delete", "30")]),
+                         ("ctrl+z", [("object:text-changed:insert", "30")]),
+                         ("ctrl+shift+z", [("object:text-changed:delete", "30")])]:
+        heard.clear()
+        xdotool("key", keys)
+        check(listen_until(lambda: changes() == wanted),
+              f"{keys} in the timeout box was heard as {changes()}")
     xdotool("key", "Escape")
     host.wait(timeout=LIMIT)
 finally:

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -105,6 +106,50 @@ TEST_F(QtKeysTest, CtrlZUndoesTheUsersEditsOneAtATime) {
     EXPECT_EQ(TextOf(window, kFreeItem), "abc");
     QTest::keyClick(&box, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(TextOf(window, kFreeItem), "");
+  });
+}
+
+// Opens the box's context menu and picks the entry of a mnemonic once the menu is up.
+void PickFromMenu(QWidget& box, Qt::Key mnemonic) {
+  bool shown = false;
+  QTimer::singleShot(0, &box, [&] {
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }));
+    shown = true;
+    QTest::keyClick(QApplication::activePopupWidget(), mnemonic);
+  });
+  QContextMenuEvent opened(QContextMenuEvent::Keyboard, QPoint(2, 2),
+                           box.mapToGlobal(QPoint(2, 2)));
+  QApplication::sendEvent(&box, &opened);
+  EXPECT_TRUE(shown) << "no menu";
+}
+
+// Redo is offered alike by both keys that desktops bind to it and by the menu. What a screen
+// reader hears of each is read on the accessibility bus (tests/display/read-the-bus.py).
+TEST_F(QtKeysTest, UndoAndRedoByKeyAndByMenu) {
+  struct Step {
+    const char* what;
+    std::function<void(QWidget&)> press;
+    const char* text;
+  };
+  const auto key = [](Qt::Key pressed, Qt::KeyboardModifiers modifiers) {
+    return [=](QWidget& box) { QTest::keyClick(&box, pressed, modifiers); };
+  };
+  const Step steps[] = {
+      {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier), ""},
+      {"Ctrl+Y", key(Qt::Key_Y, Qt::ControlModifier), "abc"},
+      {"Ctrl+Z", key(Qt::Key_Z, Qt::ControlModifier), ""},
+      {"Ctrl+Shift+Z", key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier), "abc"},
+      {"the menu's Undo", [](QWidget& box) { PickFromMenu(box, Qt::Key_U); }, ""},
+      {"the menu's Redo", [](QWidget& box) { PickFromMenu(box, Qt::Key_R); }, "abc"},
+  };
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    QWidget& box = Box(window, kFreeItem);
+    box.setFocus();
+    QTest::keyClicks(&box, "abc");
+    for (const Step& step : steps) {
+      step.press(box);
+      EXPECT_EQ(TextOf(window, kFreeItem), step.text) << step.what;
+    }
   });
 }
 
@@ -220,6 +265,27 @@ TEST_F(QtKeysTest, EnterPressesTheButtonThatHasTheFocus) {
   EXPECT_THAT(log_.Lines(), ElementsAre("focus 9101", "message 'Other was pressed' 48 0",
                                         "message 'Other was pressed' 48 0", "closed -2"))
       << "once for the click, once for Enter";
+}
+
+TEST_F(QtKeysTest, TheDefaultButtonIsTheFocusedPushButtonElseOk) {
+  RunDriven(backend_, dialog_, [&](HWND window) {
+    const auto defaults = [&] {
+      std::vector<UINT> marked;
+      for (const UINT button : {kOk, kOther, kOff, kCancel}) {
+        if (static_cast<QPushButton*>(backend_.ControlWidget(window, button))->isDefault()) {
+          marked.push_back(button);
+        }
+      }
+      return marked;
+    };
+    EXPECT_THAT(defaults(), ElementsAre(kOk)) << "at the start";
+    QTest::mouseClick(backend_.ControlWidget(window, kOther), Qt::LeftButton);
+    EXPECT_THAT(defaults(), ElementsAre(kOther)) << "clicked";
+    QTest::keyClick(backend_.DialogWidget(window).focusWidget(), Qt::Key_Tab);
+    EXPECT_THAT(defaults(), ElementsAre(kCancel)) << "tabbed to Cancel";
+    QTest::keyClick(backend_.DialogWidget(window).focusWidget(), Qt::Key_Tab);
+    EXPECT_THAT(defaults(), ElementsAre(kOk)) << "tabbed on to the list";
+  });
 }
 
 TEST_F(QtKeysTest, EscapeAndTheCloseButtonCancel) {

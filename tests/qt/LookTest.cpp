@@ -1,12 +1,13 @@
 // The Qt dialog as the screen shows it, under the desktop's light palette and under a dark one:
 // the edges of the edit boxes and the focus mark stand out from what they stand on, at the
-// contrast a control's edge needs (WCAG's 3 to 1), and an edit box's text keeps a margin
-// inside its border.
+// contrast a control's edge needs (WCAG's 3 to 1), an edit box's text keeps a margin
+// inside its border, and only the box with the focus shows its selection.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
+#include <QTest>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -154,6 +155,43 @@ TEST_F(QtLookTest, AnEditBoxsTextStandsTwoDialogUnitsInsideItsBorder) {
       }
       EXPECT_GE(x - first, std::round(2 * unit)) << "item " << item;
     }
+  });
+}
+
+// How many pixels of a widget's picture are in the selection's colour.
+int SelectionPixels(QWidget& widget) {
+  const QImage picture = widget.grab().toImage();
+  const QRgb selection = widget.palette().color(QPalette::Highlight).rgb();
+  int count = 0;
+  for (int y = 0; y < picture.height(); ++y) {
+    for (int x = 0; x < picture.width(); ++x) {
+      count += picture.pixel(x, y) == selection ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+TEST_F(QtLookTest, OnlyTheBoxWithTheFocusShowsItsSelection) {
+  TestDialog dialog;
+  RunDriven(backend_, dialog, [&](HWND window) {
+    QWidget& box = backend_.ItemWidget(window, kEditItems[1]);
+    const ControlView& model = *backend_.Control(window, Template().items[kEditItems[1]].id);
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QTest::keyClicks(&box, "abcd");
+    QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&box, Qt::Key_Left, Qt::ShiftModifier);
+    ASSERT_GT(SelectionPixels(box), 0);
+
+    QTest::keyClick(&box, Qt::Key_Tab);
+    ASSERT_FALSE(box.hasFocus());
+    EXPECT_EQ(SelectionPixels(box), 0) << "without the focus";
+    EXPECT_EQ(model.Selection(), std::make_pair(2, 4)) << "the window model keeps it";
+
+    backend_.SetFocus(window, model.Item().id);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.hasFocus(); }));
+    EXPECT_GT(SelectionPixels(box), 0) << "with the focus again";
+    QTest::keyClicks(&box, "X");
+    EXPECT_EQ(model.Text(), "abX") << "what is typed replaces the selection kept";
   });
 }
 
