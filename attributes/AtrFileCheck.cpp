@@ -9,8 +9,14 @@
 AtrFileFound FindAtrFile(LPCSTR path, AtrIdentity identity) noexcept {
   CFile file;
   if (CFileException error; !file.Open(path, CFile::modeRead, &error)) {
-    return error.m_cause == CFileException::fileNotFound ? AtrFileFound::kNothing
-                                                         : AtrFileFound::kUnreadable;
+    switch (error.m_cause) {
+      case CFileException::fileNotFound:
+        return AtrFileFound::kNothing;
+      case CFileException::sharingViolation:
+        return AtrFileFound::kInUse;
+      default:
+        return AtrFileFound::kUnreadable;
+    }
   }
   // The protocol code is read with the two codes but not compared.
   std::array<std::uint8_t, atr::kProtocolCode + 1> first{};

@@ -9,6 +9,7 @@
 inline constexpr int kExitTrue = 0;   // every export called returned true
 inline constexpr int kExitFalse = 1;  // some export returned false
 inline constexpr int kExitUsage = 2;  // bad command line or input, no module, lost output
+inline constexpr int kExitInUse = 3;  // the file is in use: another program keeps it locked
 
 struct HostOptions {
   std::string modulePath;

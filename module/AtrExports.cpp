@@ -9,7 +9,10 @@
 bool IsAtrFileExist(CString path) noexcept {
   return Contained(false, [&] {
     CFile file;
-    return file.Open(path, CFile::modeRead);
+    CFileException error;
+    // A file that another program keeps locked opened all the same; only its lock was not had.
+    return file.Open(path, CFile::modeRead, &error) ||
+           error.m_cause == CFileException::sharingViolation;
   });
 }
 

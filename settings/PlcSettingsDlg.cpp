@@ -25,6 +25,8 @@ using gesnpx::SettingsValue;
 
 // A cancelled dialog ends with the number of its Cancel button.
 constexpr int kCancelResult = IDC_CANCEL_BUTTON;
+// A dialog that could not come up ends with the failure value of DoModal.
+constexpr int kNotOpened = -1;
 constexpr DWORD kDirectoryBufferSize = 260;
 // The default-ID check removes up to this position: seven characters, not eight.
 constexpr LPARAM kRemovedByCheck = 7;
@@ -210,7 +212,16 @@ BOOL CPlcSettingsDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   versionField.SetWindowText(versionLabel);
   // The test that the file opens and the read share one open, so both see the same file.
-  if (CFile file; file.Open(path, CFile::modeRead) && !attributes.Read(file)) {
+  CFile file;
+  if (CFileException error; file.Open(path, CFile::modeRead, &error)) {
+    if (!attributes.Read(file)) {
+      return FALSE;
+    }
+  } else if (error.m_cause == CFileException::sharingViolation) {
+    // Another program took the file since the launch looked at it. The initial values are not
+    // the file's, so the dialog ends before it shows them, with DoModal's failure value.
+    AfxMessageBox(kAtrInUse, MB_ICONEXCLAMATION, 0);
+    EndDialog(kNotOpened);
     return FALSE;
   }
   for (const SettingsField& field : gesnpx::kSettingsFields) {

@@ -17,6 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "FileInUse.h"
 #include "JsonWriter.h"
 #include "MessageOutput.h"
 #include "ModuleSession.h"
@@ -48,42 +49,51 @@ int ExitFor(bool result) {
   return result ? kExitTrue : kExitFalse;
 }
 
+// Why a save failed, as far as the host can tell, and plchost's exit status for it.
+struct NotSaved {
+  std::string reason;
+  int status = kExitFalse;
+};
+
 // What the host can tell of why a file cannot be saved at path: the folder it would go in, or
-// what is there already.
-std::string WhyNotSaved(const std::string& path) {
+// what is there already; in the order the save meets them.
+NotSaved WhyNotSaved(const std::string& path) {
   if (path.empty()) {
-    return "the path is empty";
+    return {"the path is empty"};
   }
   const std::filesystem::path file(path);
   const std::string folder = file.has_parent_path() ? file.parent_path().string() : ".";
   struct stat status {};
   if (::stat(folder.c_str(), &status) != 0) {
-    return errno == ENOENT ? "the folder " + folder + " does not exist"
-                           : folder + ": " + std::strerror(errno);
+    return {errno == ENOENT ? "the folder " + folder + " does not exist"
+                           : folder + ": " + std::strerror(errno)};
   }
   if (!S_ISDIR(status.st_mode)) {
-    return folder + " is not a folder";
+    return {folder + " is not a folder"};
   }
   struct stat link {};
   if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode) &&
       ::stat(folder.c_str(), &status) == 0 && !MayFollowLink(StatusOf(link), StatusOf(status))) {
-    return "permission denied: " + path + " is another user's link in a sticky folder";
+    return {"permission denied: " + path + " is another user's link in a sticky folder"};
   }
   if (::stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) {
-      return path + " is a folder";
+      return {path + " is a folder"};
     }
     if (!S_ISREG(status.st_mode)) {
-      return path + " is not a regular file";
+      return {path + " is not a regular file"};
     }
     if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
-      return "permission denied: " + path + " cannot be written";
+      return {"permission denied: " + path + " cannot be written"};
+    }
+    if (const std::optional<FileInUse> inUse = FindFileInUse(path, KeptOut::kSave)) {
+      return {InUseText(path, *inUse), kExitInUse};
     }
   }
   if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
-    return "permission denied: no new file can be made in " + folder;
+    return {"permission denied: no new file can be made in " + folder};
   }
-  return "the file could not be saved";
+  return {"the file could not be saved"};
 }
 
 int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
@@ -116,10 +126,12 @@ int RunCreate(const HostOptions& options, const AtrArguments& arguments) {
                 message.text + std::string(MessageDetail(message.style, message.help).View()));
     }
   }
-  if (!result) {
-    std::cerr << "plchost: atr create: " << WhyNotSaved(arguments.file) << '\n';
+  if (result) {
+    return kExitTrue;
   }
-  return ExitFor(result);
+  const NotSaved why = WhyNotSaved(arguments.file);
+  std::cerr << "plchost: atr create: " << why.reason << '\n';
+  return why.status;
 }
 
 int RunCheck(const HostOptions& options, const AtrArguments& arguments) {
@@ -131,21 +143,41 @@ int RunCheck(const HostOptions& options, const AtrArguments& arguments) {
   const bool exists = RequireFunction<AtrFileFunction>(*module, "IsAtrFileExist")(path);
   const bool matches =
       RequireFunction<AtrFileFunction>(*module, "IsAtrFileMatchingWithPLCDll")(path);
+  // A file that is there and did not match may only have been kept from the read; then
+  // whether it matches is not known.
+  const std::optional<FileInUse> found =
+      exists && !matches ? FindFileInUse(arguments.file, KeptOut::kRead) : std::nullopt;
+  const bool inUse = found.has_value();
+  const pid_t holder = found.value_or(FileInUse{}).holder;
   if (arguments.json) {
-    PrintJsonLine(Json{{"exists", exists}, {"matches", matches}});
+    Json answer{{"exists", exists}, {"matches", inUse ? Json(nullptr) : Json(matches)}};
+    if (inUse) {
+      answer["inUse"] = Json{{"holder", holder > 0 ? Json(holder) : Json(nullptr)}};
+    }
+    PrintJsonLine(answer);
   } else {
     PrintLine("exists", exists ? "true" : "false");
-    PrintLine("matches", matches ? "true" : "false");
+    PrintLine("matches", inUse ? "unknown" : (matches ? "true" : "false"));
+    if (inUse) {
+      PrintLine("in use", holder > 0 ? "locked by process " + std::to_string(holder)
+                                     : "locked by another program");
+    }
   }
-  return ExitFor(exists && matches);
+  return inUse ? kExitInUse : ExitFor(exists && matches);
 }
 
 int RunShow(const HostOptions&, const AtrArguments& arguments) {
   std::array<std::uint8_t, atr::kLongestFile> bytes{};
   std::optional<UINT> size;
   CFile file;
-  if (file.Open(arguments.file.c_str(), CFile::modeRead)) {
+  CFileException error;
+  if (file.Open(arguments.file.c_str(), CFile::modeRead, &error)) {
     size = file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
+  } else if (error.m_cause == CFileException::sharingViolation) {
+    // The lock may have gone since; then its holder is not known.
+    const FileInUse inUse = FindFileInUse(arguments.file, KeptOut::kRead).value_or(FileInUse{});
+    std::cerr << "plchost: atr show: " << InUseText(arguments.file, inUse) << '\n';
+    return kExitInUse;
   }
   if (!size) {
     std::cerr << "plchost: cannot read " << arguments.file << '\n';

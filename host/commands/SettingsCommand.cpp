@@ -9,6 +9,7 @@
 #include <variant>
 #include <vector>
 
+#include "FileInUse.h"
 #include "ModuleSession.h"
 #include "Utf8.h"
 #include "commands/Commands.h"
@@ -230,10 +231,29 @@ void PrintSummary(const std::string& file, const FileSummary& before, const Even
   }
 }
 
+// A dialog that never came up (the launch opened none, or it ended with DoModal's failure value
+// as it opened) on a file that another program holds locked: the module found the file in use
+// and said so, and wrote nothing.
+std::optional<int> InUseOutcome(const std::string& file, const EventPrinter& printer) {
+  constexpr long kNotOpened = -1;
+  if (printer.Closed().value_or(kNotOpened) != kNotOpened) {
+    return std::nullopt;
+  }
+  const std::optional<FileInUse> inUse = FindFileInUse(file, KeptOut::kRead);
+  if (!inUse) {
+    return std::nullopt;
+  }
+  std::cerr << "plchost: " << InUseText(file, *inUse) << "; no dialog opened, nothing saved\n";
+  return kExitInUse;
+}
+
 // How a run ended once the dialog is gone: the script's own actions, then the values; a run
 // that was not complete (a Qt dialog never on screen, a picture not written) fails.
 int Outcome(const SettingsArguments& arguments, const Script& script, const FileSummary& before,
             const EventPrinter& printer, bool complete) {
+  if (const std::optional<int> inUse = InUseOutcome(arguments.file, printer)) {
+    return *inUse;
+  }
   if (const std::optional<int> unplayed = UnplayedActions(script, printer)) {
     return *unplayed;
   }

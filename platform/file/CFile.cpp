@@ -31,9 +31,10 @@ constexpr mode_t kNewFileMode = 0666;  // less the process's umask
 
 // Tells a caller that asks why an open failed (systemError: errno, 0 when the system opened
 // what the file object refuses) and answers false.
-bool Refused(CFileException* error, int systemError) noexcept {
+bool Refused(CFileException* error, int systemError,
+             int cause = CFileException::generic) noexcept {
   if (error) {
-    error->m_cause = systemError == ENOENT ? CFileException::fileNotFound : CFileException::generic;
+    error->m_cause = systemError == ENOENT ? CFileException::fileNotFound : cause;
     error->m_lOsError = systemError;
   }
   return false;
@@ -67,9 +68,9 @@ bool CFile::Open(LPCSTR path, UINT openFlags, CFileException* error) noexcept {
     }
     // A reader waits for a save, which holds the exclusive lock, and holds a save off until it
     // closes, so that it never sees a file half written. A file that another program keeps
-    // locked for longer does not open.
+    // locked for longer does not open: it is in use, which says nothing of what it holds.
     if (mode.flags == modeRead && TakeLock(system, opened.Get(), LOCK_SH) == LockTaken::kBusy) {
-      return Refused(error, errno);
+      return Refused(error, errno, CFileException::sharingViolation);
     }
     const int flags = system.Fcntl(opened.Get(), F_GETFL, 0);
     if (flags < 0 || system.Fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {

@@ -15,6 +15,8 @@ enum class AtrFileFound : std::uint8_t {
   kNothing,      // no file at the path
   kUnreadable,   // something is there, but it does not open for reading or does not read:
                  // no permission, an I/O error, no regular file
+  kInUse,        // a file is there, but another program kept it locked all the while: what it
+                 // holds is not known
   kOtherDriver,  // a file that reads and does not begin with the identity (an empty one too)
   kThisDriver,   // a file that begins with the identity
 };

@@ -15,6 +15,8 @@ struct CFileException {
     none,
     generic,       // any other reason: no permission, an I/O error, no regular file, …
     fileNotFound,  // nothing at the path
+    // The file is there, but another program kept it locked for as long as the open waits.
+    sharingViolation = 11,
   };
   int m_cause = none;
   long m_lOsError = 0;  // the system's error number, 0 for none
@@ -42,7 +44,7 @@ class GESNPX_API CFile {
   // why. A file opened for reading holds a shared advisory lock (flock) until it is closed;
   // the open waits while a save writes the file, which holds the exclusive one, so a read
   // never sees it half written. A file that another holder keeps under an exclusive flock or
-  // a write lock of fcntl for about a second does not open (generic, EWOULDBLOCK).
+  // a write lock of fcntl for about a second does not open (sharingViolation, EWOULDBLOCK).
   bool Open(LPCSTR path, UINT openFlags, CFileException* error = nullptr) noexcept;
 
   // Reads up to count bytes, fewer only where the file ends; nothing on a read error.
