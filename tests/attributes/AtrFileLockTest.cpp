@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "attributes/PlcAttributes.h"
 #include "gesnpx/platform/file/FileSystem.h"
@@ -125,19 +128,100 @@ TEST_F(AtrFileLockTest, ASaveInPlaceWritesAndCutsUnderTheExclusiveLock) {
   EXPECT_EQ(watching.readsWithoutALock, 0);
 }
 
-TEST_F(AtrFileLockTest, AFileThatAnotherProgramKeepsLockedActsAsOneThatDoesNotOpen) {
+constexpr const char* kInUse =
+    "Unable to open PLC attributes file (*.atr): it is in use by another program.";
+
+TEST_F(AtrFileLockTest, AFileThatAnotherProgramKeepsLockedExistsAndIsNotSaidToMatch) {
   const Bytes mine = AtrFileWith({{2, "MINE"}});
   WriteBytes(File(), mine);
-  const LockHolder other(File(), LockKind::kOfdWrite);
-  ASSERT_TRUE(other.Held());
-  EXPECT_FALSE(Export<AtrFileFunction>("IsAtrFileExist")(CString(File().c_str())));
-  EXPECT_FALSE(Export<AtrFileFunction>("IsAtrFileMatchingWithPLCDll")(CString(File().c_str())));
-  // The launch replaces no file it could not read, and its "Ok" cannot save either.
-  Launch(File(), {Type(kIdBox[0], "NEW"), Click(kOk), Click(kCancel)});
-  EXPECT_EQ(MessageTexts(),
-            std::vector<std::string>{"Error M03_7:  Unable to save PLC attributes file (*.atr)."});
+  for (const LockKind kind : {LockKind::kFlockExclusive, LockKind::kPosixWrite,
+                              LockKind::kOfdWrite}) {
+    SCOPED_TRACE(LockKindName(kind));
+    const LockHolder other(File(), kind);
+    ASSERT_TRUE(other.Held());
+    EXPECT_TRUE(Export<AtrFileFunction>("IsAtrFileExist")(CString(File().c_str())));
+    EXPECT_FALSE(Export<AtrFileFunction>("IsAtrFileMatchingWithPLCDll")(CString(File().c_str())));
+  }
   EXPECT_EQ(ReadBytes(File()), mine);
-  EXPECT_EQ(folder.Names(), std::vector<std::string>{"link.atr"});
+  EXPECT_TRUE(messages.Messages().empty());
+}
+
+// Another program's lock on a file, let go as soon as a save of ours asks for the file's
+// exclusive lock: the moment at which a dialog that showed what it had not read would save
+// that over the file. Taken before the launch, or as the launch's look at the file ends.
+class LockLetGoAtSave : public FileSystem {
+ public:
+  enum class Taken { kBeforeTheLaunch, kAfterItsLook };
+
+  LockLetGoAtSave(std::string path, LockKind kind, Taken taken)
+      : path_(std::move(path)), kind_(kind) {
+    if (taken == Taken::kBeforeTheLaunch) {
+      Take();
+    }
+  }
+  int Close(int descriptor) override {
+    const int closed = FileSystem::Close(descriptor);
+    if (!taken_) {
+      Take();
+    }
+    return closed;
+  }
+  int Flock(int descriptor, int operation) override {
+    if ((operation & LOCK_EX) != 0 && holder_) {
+      holder_.reset();
+    }
+    return FileSystem::Flock(descriptor, operation);
+  }
+
+  bool WasHeld() const noexcept { return held_; }
+
+ private:
+  void Take() {
+    taken_ = true;
+    held_ = holder_.emplace(path_, kind_).Held();
+  }
+
+  std::string path_;
+  LockKind kind_;
+  bool taken_ = false;
+  bool held_ = false;
+  std::optional<LockHolder> holder_;
+};
+
+struct InUseCase {
+  LockKind kind;
+  LockLetGoAtSave::Taken taken;
+  const char* launch;
+};
+
+TEST_F(AtrFileLockTest, ALaunchOnAFileInUseSaysSoOpensNothingAndWritesNothing) {
+  using enum LockLetGoAtSave::Taken;
+  const Bytes mine = AtrFileWith({{1, "KEEPME"}});
+  const InUseCase cases[] = {
+      {LockKind::kFlockExclusive, kBeforeTheLaunch, "LaunchObject"},
+      {LockKind::kOfdWrite, kBeforeTheLaunch, "LaunchObjectTolvText"},
+      {LockKind::kPosixWrite, kBeforeTheLaunch, "LaunchObject"},
+      // The launch found the file readable; the dialog's own read finds it in use.
+      {LockKind::kFlockExclusive, kAfterItsLook, "LaunchObject"},
+      {LockKind::kOfdWrite, kAfterItsLook, "LaunchObjectTolvText"},
+  };
+  for (const InUseCase& test : cases) {
+    SCOPED_TRACE(std::string(LockKindName(test.kind)) + ", " + test.launch +
+                 (test.taken == kBeforeTheLaunch ? ", taken before it" : ", taken after its look"));
+    WriteBytes(File(), mine);
+    messages.Clear();
+    window.states.clear();
+    LockLetGoAtSave other(File(), test.kind, test.taken);
+    {
+      const ScopedFileSystem installed(other);
+      Launch(File(), {Pick(kParity, 1), Click(kOk), Click(kCancel)}, test.launch);
+    }
+    EXPECT_TRUE(other.WasHeld());
+    EXPECT_EQ(MessageTexts(), std::vector<std::string>{kInUse});
+    EXPECT_TRUE(window.states.empty()) << "the dialog showed";
+    EXPECT_EQ(ReadBytes(File()), mine);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"link.atr"});
+  }
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "support/LoadedDriver.h"
 #include "support/LockHolder.h"
 #include "support/RunCommand.h"
+#include "support/RunningProgram.h"
 #include "support/ScratchFolder.h"
 #include "support/UnprivilegedScope.h"
 
@@ -276,24 +277,117 @@ TEST(AtrCommandTest, ACreateThroughAnotherUsersLinkInAStickyFolderIsDenied) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"s.txt", "sticky"}));
 }
 
-TEST(AtrCommandTest, AFileThatAnotherProgramHoldsLockedIsGivenUpOnAndKept) {
+// What plchost says of a file that the holder keeps locked: the process where the system names
+// it (fcntl for a process's record lock, /proc/locks for a flock; nothing names the holder of an
+// open file's record lock).
+std::string HeldBy(const LockHolder& holder, LockKind kind) {
+  return kind == LockKind::kOfdWrite ? "another program" : "process " + std::to_string(holder.Process());
+}
+
+std::string InUseLine(const std::string& path, const LockHolder& holder, LockKind kind) {
+  return path + " is in use by another program" +
+         (kind == LockKind::kOfdWrite
+              ? std::string(", which holds a lock on it")
+              : ": process " + std::to_string(holder.Process()) + " holds a lock on it");
+}
+
+TEST(AtrCommandTest, AFileThatAnotherProgramKeepsLockedIsSaidToBeInUseAndKept) {
   ScratchFolder folder;
   const std::string path = folder.Path("f.atr");
-  WriteBytes(path, DefaultAtrFile());
+  const Bytes mine = AtrFileWithIds(1);
+  WriteBytes(path, mine);
+  for (const LockKind kind : {LockKind::kFlockExclusive, LockKind::kPosixWrite,
+                              LockKind::kOfdWrite}) {
+    SCOPED_TRACE(LockKindName(kind));
+    const LockHolder other(path, kind);
+    ASSERT_TRUE(other.Held());
+    const std::string holder = HeldBy(other, kind);
+    const CommandResult check = Atr("check " + path);
+    EXPECT_EQ(check.status, 3) << check.errors;
+    EXPECT_EQ(check.output, "exists        true\nmatches       unknown\nin use        locked by " +
+                                holder + "\n");
+    const CommandResult create = Atr("create " + path);
+    EXPECT_EQ(create.status, 3);
+    EXPECT_EQ(create.output, "result        false\n");
+    EXPECT_EQ(create.errors, "plchost: atr create: " + InUseLine(path, other, kind) + "\n");
+    const CommandResult show = Atr("show " + path);
+    EXPECT_EQ(show.status, 3);
+    EXPECT_EQ(show.output, "");
+    EXPECT_EQ(show.errors, "plchost: atr show: " + InUseLine(path, other, kind) + "\n");
+  }
   const LockHolder other(path, LockKind::kFlockExclusive);
   ASSERT_TRUE(other.Held());
+  const CommandResult json = Atr("check --json " + path);
+  EXPECT_EQ(json.status, 3);
+  EXPECT_EQ(Json::parse(json.output),
+            (Json{{"exists", true}, {"matches", nullptr}, {"inUse", {{"holder", other.Process()}}}}));
+  EXPECT_EQ(ReadBytes(path), mine);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.atr"});
+}
+
+TEST(AtrCommandTest, ASharedLockKeepsASaveOutButNoRead) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("f.atr");
+  const Bytes mine = AtrFileWithIds(1);
+  WriteBytes(path, mine);
+  const LockHolder other(path, LockKind::kFlockShared);
+  ASSERT_TRUE(other.Held());
   const CommandResult check = Atr("check " + path);
-  EXPECT_EQ(check.status, 1);
-  EXPECT_EQ(check.output, "exists        false\nmatches       false\n");
-  const CommandResult show = Atr("show " + path);
-  EXPECT_EQ(show.status, 1);
-  EXPECT_EQ(show.errors, "plchost: cannot read " + path + "\n");
-  const CommandResult set = RunCommand(PlchostPath() + " settings " + path + " --set timeout=77");
-  EXPECT_EQ(set.status, 1);
-  EXPECT_NE(set.output.find("message  Error M03_7:  Unable to save PLC attributes file (*.atr)."),
-            std::string::npos)
-      << set.output;
-  EXPECT_EQ(ReadBytes(path), DefaultAtrFile());
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.output, "exists        true\nmatches       true\n");
+  const CommandResult create = Atr("create " + path);
+  EXPECT_EQ(create.status, 3);
+  EXPECT_EQ(create.errors, "plchost: atr create: " +
+                               InUseLine(path, other, LockKind::kFlockShared) + "\n");
+  EXPECT_EQ(ReadBytes(path), mine);
+}
+
+TEST(AtrCommandTest, SettingsOnAFileInUseSayItOpenNothingAndSaveNothing) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("f.atr");
+  const Bytes mine = AtrFileWithIds(1);
+  for (const LockKind kind : {LockKind::kFlockExclusive, LockKind::kOfdWrite}) {
+    for (const std::string launch : {"", " --tolv"}) {
+      SCOPED_TRACE(std::string(LockKindName(kind)) + launch);
+      WriteBytes(path, mine);
+      const LockHolder other(path, kind);
+      ASSERT_TRUE(other.Held());
+      const CommandResult set =
+          RunCommand(PlchostPath() + " settings " + path + launch + " --set parity=odd");
+      EXPECT_EQ(set.status, 3);
+      EXPECT_EQ(set.output,
+                "message  Unable to open PLC attributes file (*.atr): it is in use by another "
+                "program. (style 0x30, help 0)\n");
+      EXPECT_EQ(set.errors, "plchost: " + InUseLine(path, other, kind) +
+                                "; no dialog opened, nothing saved\n");
+      EXPECT_EQ(ReadBytes(path), mine);
+    }
+  }
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.atr"});
+}
+
+// The lock goes as soon as plchost says anything: before, a dialog that had shown the initial
+// values for the file it could not read saved them over it.
+TEST(AtrCommandTest, SettingsSaveNothingOverAFileInUseWhoseLockGoesLater) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("f.atr");
+  const Bytes mine = AtrFileWithIds(1);
+  WriteBytes(path, mine);
+  LockHolder other(path, LockKind::kFlockExclusive);
+  ASSERT_TRUE(other.Held());
+  RunningProgram set({PlchostPath(), "settings", path, "--json", "--set", "parity=odd"}, {});
+  ASSERT_TRUE(set.WaitForLines("\"event\""));
+  other.Release();
+  const RunningProgram::Ended ended = set.Finish();
+  EXPECT_NE(ended.status, 0);
+  ASSERT_FALSE(ended.lines.empty());
+  EXPECT_EQ(Json::parse(ended.lines.front()),
+            (Json{{"event", "message"},
+                  {"text",
+                   "Unable to open PLC attributes file (*.atr): it is in use by another program."},
+                  {"style", 0x30},
+                  {"help", 0}}));
+  EXPECT_EQ(ReadBytes(path), mine);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.atr"});
 }
 

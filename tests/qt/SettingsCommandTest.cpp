@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/AtrFiles.h"
+#include "support/LockHolder.h"
 #include "support/NonRegularFiles.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
@@ -210,6 +211,27 @@ TEST(SettingsBoxRulesTest, TabAndShiftTabIntoABoxSelectItsWholeText) {
     EXPECT_EQ(run.file[kTimeoutAt], 6);
     EXPECT_EQ(run.file[kPollAt], 7);
   }
+}
+
+TEST(SettingsOnAFileInUseTest, TheQtLaunchSaysSoOpensNothingAndSavesNothing) {
+  const ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  const Bytes mine = AtrFileWithIds(3);
+  WriteBytes(path, mine);
+  const LockHolder other(path, LockKind::kFlockExclusive);
+  ASSERT_TRUE(other.Held());
+  const CommandResult run =
+      RunCommand(PlchostPath() + " settings " + path + " --backend qt --set parity=odd");
+  EXPECT_EQ(run.status, 3) << run.errors;
+  EXPECT_EQ(run.output,
+            "message  Unable to open PLC attributes file (*.atr): it is in use by another "
+            "program. (style 0x30, help 0)\n");
+  EXPECT_EQ(PlchostLines(run.errors), "plchost: " + path +
+                                          " is in use by another program: process " +
+                                          std::to_string(other.Process()) +
+                                          " holds a lock on it; no dialog opened, nothing saved\n");
+  EXPECT_EQ(ReadBytes(path), mine);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"link.atr"});
 }
 
 TEST(SettingsWithoutDisplayTest, AnswersTheBoxesOffscreen) {

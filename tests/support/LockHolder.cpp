@@ -81,10 +81,17 @@ LockHolder::LockHolder(const std::string& path, LockKind kind) {
 }
 
 LockHolder::~LockHolder() {
+  Release();
+}
+
+void LockHolder::Release() {
   if (release_ >= 0) {
     ::close(release_);
+    release_ = -1;
   }
   if (child_ > 0) {
     ::waitpid(child_, nullptr, 0);
+    child_ = -1;
   }
+  held_ = false;
 }

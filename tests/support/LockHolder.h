@@ -26,6 +26,10 @@ class LockHolder {
   LockHolder& operator=(const LockHolder&) = delete;
 
   bool Held() const noexcept { return held_; }
+  // The process that holds the lock.
+  pid_t Process() const noexcept { return child_; }
+  // Lets the lock go, and returns once the holder has ended.
+  void Release();
 
  private:
   pid_t child_ = -1;
