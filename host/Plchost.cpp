@@ -64,6 +64,13 @@ std::optional<std::string> CommandMissing(const CLI::App& app, int argc, char** 
 
 constexpr std::string_view kVersionLine = "plchost (gesnpx) " GESNPX_VERSION;
 
+constexpr const char* kExitStatuses =
+    "Exit status:\n"
+    "  0  every export called returned true\n"
+    "  1  an export returned false\n"
+    "  2  a bad command line or input, a module that does not load, output not written\n"
+    "  3  the file is in use: another program keeps it locked, so nothing was read or saved";
+
 int RunCommandLine(int argc, char** argv) {
   CLI::App app{std::string(kVersionLine) +
                ": load the GE SNP-X driver module and call its exports"};
@@ -79,6 +86,8 @@ int RunCommandLine(int argc, char** argv) {
   for (auto add : kCommands) {
     commands.push_back(add(app));
   }
+  // Set after the commands, which would each repeat it in their help otherwise.
+  app.footer(kExitStatuses);
 
   bool versionAsked = false;
   try {

@@ -143,6 +143,15 @@ TEST(InfoCommandTest, VersionNamesThePackageAndTheModule) {
   EXPECT_TRUE(help.output.starts_with(version + ": load the GE SNP-X driver module"))
       << help.output;
   EXPECT_NE(help.output.find("  --version "), std::string::npos) << help.output;
+  EXPECT_NE(help.output.find("Exit status:\n"
+                             "  0  every export called returned true\n"
+                             "  1  an export returned false\n"
+                             "  2  a bad command line or input, a module that does not load, "
+                             "output not written\n"
+                             "  3  the file is in use: another program keeps it locked, so "
+                             "nothing was read or saved\n"),
+            std::string::npos)
+      << help.output;
 }
 
 TEST(InfoCommandTest, VersionWithAModuleThatDoesNotLoadStillNamesThePackage) {
