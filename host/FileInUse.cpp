@@ -71,7 +71,8 @@ std::optional<FileInUse> FindFileInUse(const std::string& path, KeptOut what) {
   }
   const bool save = what == KeptOut::kSave;
   // This descriptor's own flock goes with it.
-  bool held = ::flock(file.Get(), (save ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  bool held =
+      ::flock(file.Get(), (save ? LOCK_EX : LOCK_SH) | LOCK_NB) != 0 && errno == EWOULDBLOCK;
   FileInUse inUse;
   struct flock record {};
   record.l_type = save ? F_WRLCK : F_RDLCK;
@@ -94,5 +95,5 @@ std::optional<FileInUse> FindFileInUse(const std::string& path, KeptOut what) {
 std::string InUseText(const std::string& path, const FileInUse& inUse) {
   return PrintableUtf8(path) + " is in use by another program" +
          (inUse.holder > 0 ? ": process " + std::to_string(inUse.holder) + " holds a lock on it"
-                       : ", which holds a lock on it");
+                           : ", which holds a lock on it");
 }

@@ -66,7 +66,7 @@ NotSaved WhyNotSaved(const std::string& path) {
   struct stat status {};
   if (::stat(folder.c_str(), &status) != 0) {
     return {errno == ENOENT ? "the folder " + folder + " does not exist"
-                           : folder + ": " + std::strerror(errno)};
+                            : folder + ": " + std::strerror(errno)};
   }
   if (!S_ISDIR(status.st_mode)) {
     return {folder + " is not a folder"};

@@ -31,8 +31,7 @@ constexpr mode_t kNewFileMode = 0666;  // less the process's umask
 
 // Tells a caller that asks why an open failed (systemError: errno, 0 when the system opened
 // what the file object refuses) and answers false.
-bool Refused(CFileException* error, int systemError,
-             int cause = CFileException::generic) noexcept {
+bool Refused(CFileException* error, int systemError, int cause = CFileException::generic) noexcept {
   if (error) {
     error->m_cause = systemError == ENOENT ? CFileException::fileNotFound : cause;
     error->m_lOsError = systemError;

@@ -134,8 +134,8 @@ constexpr const char* kInUse =
 TEST_F(AtrFileLockTest, AFileThatAnotherProgramKeepsLockedExistsAndIsNotSaidToMatch) {
   const Bytes mine = AtrFileWith({{2, "MINE"}});
   WriteBytes(File(), mine);
-  for (const LockKind kind : {LockKind::kFlockExclusive, LockKind::kPosixWrite,
-                              LockKind::kOfdWrite}) {
+  for (const LockKind kind :
+       {LockKind::kFlockExclusive, LockKind::kPosixWrite, LockKind::kOfdWrite}) {
     SCOPED_TRACE(LockKindName(kind));
     const LockHolder other(File(), kind);
     ASSERT_TRUE(other.Held());

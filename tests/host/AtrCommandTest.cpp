@@ -281,7 +281,8 @@ TEST(AtrCommandTest, ACreateThroughAnotherUsersLinkInAStickyFolderIsDenied) {
 // it (fcntl for a process's record lock, /proc/locks for a flock; nothing names the holder of an
 // open file's record lock).
 std::string HeldBy(const LockHolder& holder, LockKind kind) {
-  return kind == LockKind::kOfdWrite ? "another program" : "process " + std::to_string(holder.Process());
+  return kind == LockKind::kOfdWrite ? "another program"
+                                     : "process " + std::to_string(holder.Process());
 }
 
 std::string InUseLine(const std::string& path, const LockHolder& holder, LockKind kind) {
@@ -296,8 +297,8 @@ TEST(AtrCommandTest, AFileThatAnotherProgramKeepsLockedIsSaidToBeInUseAndKept) {
   const std::string path = folder.Path("f.atr");
   const Bytes mine = AtrFileWithIds(1);
   WriteBytes(path, mine);
-  for (const LockKind kind : {LockKind::kFlockExclusive, LockKind::kPosixWrite,
-                              LockKind::kOfdWrite}) {
+  for (const LockKind kind :
+       {LockKind::kFlockExclusive, LockKind::kPosixWrite, LockKind::kOfdWrite}) {
     SCOPED_TRACE(LockKindName(kind));
     const LockHolder other(path, kind);
     ASSERT_TRUE(other.Held());
@@ -319,8 +320,9 @@ TEST(AtrCommandTest, AFileThatAnotherProgramKeepsLockedIsSaidToBeInUseAndKept) {
   ASSERT_TRUE(other.Held());
   const CommandResult json = Atr("check --json " + path);
   EXPECT_EQ(json.status, 3);
-  EXPECT_EQ(Json::parse(json.output),
-            (Json{{"exists", true}, {"matches", nullptr}, {"inUse", {{"holder", other.Process()}}}}));
+  EXPECT_EQ(
+      Json::parse(json.output),
+      (Json{{"exists", true}, {"matches", nullptr}, {"inUse", {{"holder", other.Process()}}}}));
   EXPECT_EQ(ReadBytes(path), mine);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.atr"});
 }
@@ -337,8 +339,8 @@ TEST(AtrCommandTest, ASharedLockKeepsASaveOutButNoRead) {
   EXPECT_EQ(check.output, "exists        true\nmatches       true\n");
   const CommandResult create = Atr("create " + path);
   EXPECT_EQ(create.status, 3);
-  EXPECT_EQ(create.errors, "plchost: atr create: " +
-                               InUseLine(path, other, LockKind::kFlockShared) + "\n");
+  EXPECT_EQ(create.errors,
+            "plchost: atr create: " + InUseLine(path, other, LockKind::kFlockShared) + "\n");
   EXPECT_EQ(ReadBytes(path), mine);
 }
 
@@ -358,8 +360,8 @@ TEST(AtrCommandTest, SettingsOnAFileInUseSayItOpenNothingAndSaveNothing) {
       EXPECT_EQ(set.output,
                 "message  Unable to open PLC attributes file (*.atr): it is in use by another "
                 "program. (style 0x30, help 0)\n");
-      EXPECT_EQ(set.errors, "plchost: " + InUseLine(path, other, kind) +
-                                "; no dialog opened, nothing saved\n");
+      EXPECT_EQ(set.errors,
+                "plchost: " + InUseLine(path, other, kind) + "; no dialog opened, nothing saved\n");
       EXPECT_EQ(ReadBytes(path), mine);
     }
   }

@@ -37,7 +37,7 @@ std::string NameOf(const testing::TestParamInfo<HeldLock>& paramInfo) {
 
 class ReadUnderLockTest : public testing::TestWithParam<HeldLock> {};
 
-TEST_P(ReadUnderLockTest, OpensUnlessAWritersLockIsHeldAndThenFailsAsAFileThatDoesNotOpen) {
+TEST_P(ReadUnderLockTest, OpensUnlessAWritersLockIsHeldAndThenFailsAsAFileInUse) {
   ScratchFolder folder;
   const std::string path = folder.Path("target.atr");
   WriteBytes(path, kOld);
@@ -52,7 +52,7 @@ TEST_P(ReadUnderLockTest, OpensUnlessAWritersLockIsHeldAndThenFailsAsAFileThatDo
     EXPECT_EQ(file.Read(read.data(), static_cast<UINT>(read.size())), kOld.size());
     EXPECT_EQ(read, kOld);
   } else {
-    EXPECT_EQ(error.m_cause, CFileException::generic);
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
     EXPECT_EQ(error.m_lOsError, EWOULDBLOCK);
     EXPECT_FALSE(file.IsOpen());
   }
