@@ -6,7 +6,7 @@ MAKEFLAGS += --no-print-directory
 BUILD_TYPE ?= RelWithDebInfo
 CONFIGURE = cmake -S . -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -Wno-dev --log-level=WARNING
 
-.PHONY: deps build check test demo screenshot bench fuzz clean
+.PHONY: deps build check test demo screenshot bench fuzz package clean
 
 deps:
 	@scripts/install-deps
@@ -44,6 +44,12 @@ bench: deps
 
 fuzz: deps
 	@scripts/run-fuzzers
+
+# The Debian packages, built from the checkout's files alone into build-package/, and what
+# lintian says of them (an error fails the target).
+package: deps
+	@scripts/build-packages build-package
+	@lintian --fail-on error build-package/*.changes
 
 clean:
 	rm -rf build build-*
