@@ -17,11 +17,6 @@ if(GESNPX_SANITIZE)
   # Closing a library before the leak check would leave its leaks without a stack.
   list(APPEND GESNPX_INSTRUMENTATION_DEFINITIONS PLATFORM_KEEP_MODULES_MAPPED=1)
 endif()
-# The debug checks of the host-facing thread rule (a dialog opens on the thread that installed
-# the window backend): in Debug builds, and in the sanitized one, whose tests run them.
-if(GESNPX_SANITIZE OR CMAKE_BUILD_TYPE STREQUAL "Debug")
-  list(APPEND GESNPX_INSTRUMENTATION_DEFINITIONS GESNPX_DEBUG_CHECKS=1)
-endif()
 if(GESNPX_FUZZ)
   # Coverage for the fuzzers in every library they reach.
   list(APPEND GESNPX_INSTRUMENTATION_COMPILE_OPTIONS -fsanitize=fuzzer-no-link)

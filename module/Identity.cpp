@@ -3,6 +3,7 @@
 #include "gesnpx/exports.h"
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/base/Contained.h"
+#include "gesnpx/platform/window/WindowBackend.h"
 #include "texts/StaticTexts.h"
 
 std::uint8_t Plc_Mfg_Code = gesnpx::kMfgCode;
@@ -39,6 +40,9 @@ void Fill(PlcDetailsRecord& details) {
 }  // namespace
 
 void PlcDetails(PlcDetailsRecord* details) noexcept {
+  if (!OnUserInterfaceThread("PlcDetails")) {
+    return;
+  }
   Contained([&] {
     if (details) {
       Fill(*details);

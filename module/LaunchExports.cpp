@@ -1,18 +1,27 @@
-// The settings launch entry points; the launch itself is the settings subsystem's.
+// The settings launch entry points; the launch itself is the settings subsystem's. The dialog
+// runs on the window backend, whose thread alone may launch it.
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/base/Contained.h"
+#include "gesnpx/platform/window/WindowBackend.h"
 #include "module/Identity.h"
 #include "settings/Launch.h"
 
-bool LaunchObject(CString path) noexcept {
-  // True whatever happened, as the host expects of this export.
+namespace {
+
+// True whatever happened, as the host expects of these exports.
+bool Launch(const CString& path) noexcept {
   return Contained(true, [&] {
     LaunchSettingsDialog(path, ThisDriver());
     return true;
   });
 }
 
+}  // namespace
+
+bool LaunchObject(CString path) noexcept {
+  return OnUserInterfaceThread("LaunchObject") && Launch(path);
+}
+
 bool LaunchObjectTolvText(CString path) noexcept {
-  LaunchObject(path);
-  return true;
+  return OnUserInterfaceThread("LaunchObjectTolvText") && Launch(path);
 }

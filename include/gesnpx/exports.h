@@ -5,7 +5,9 @@
 // No export lets an exception out: one that fails inside answers false (PlcDetails: writes
 // nothing more), and so does one given a null record, text or buffer.
 // [ui-thread] Every export is called, and every data item read and written, on the host's
-// user-interface thread, one call at a time.
+// user-interface thread, one call at a time. While a window backend is installed, that is the
+// thread that installed it, and every function here called on another answers false (PlcDetails:
+// writes nothing) and shows one message saying so.
 
 #include <cstddef>
 #include <cstdint>

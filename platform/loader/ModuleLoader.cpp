@@ -10,6 +10,7 @@
 #include <map>
 #include <utility>
 
+#include "gesnpx/platform/window/WindowBackend.h"
 #include "loader/ElfImage.h"
 
 namespace gesnpx {
@@ -139,6 +140,9 @@ void LoadedModule::Free() noexcept {
 }
 
 ModuleLoad LoadModule(std::string_view path) {
+  if (!OnUserInterfaceThread("LoadModule")) {
+    return {std::nullopt, "called on another thread than the user-interface thread"};
+  }
   const std::string file = FileToLoad(path);
   if (std::optional<std::string> problem = FileProblem(file)) {
     return {std::nullopt, std::move(*problem)};

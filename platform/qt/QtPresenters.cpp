@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QThread>
 #include <array>
+#include <cstdio>
 
 #include "DialogMessageBox.h"
 #include "Latin1.h"
@@ -48,6 +50,12 @@ void ShowBox(QMessageBox::Icon icon, const QString& text) {
 }  // namespace
 
 int QtMessagePresenter::Present(std::string_view text, UINT style, UINT /*help*/) {
+  // A widget belongs to Qt's own thread; the refusal of a call made on another thread comes
+  // from that thread, and goes to standard error instead.
+  if (QThread::currentThread() != QCoreApplication::instance()->thread()) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+    return IDOK;
+  }
   ShowBox(IconOf(style), FromLatin1(text));
   return IDOK;
 }

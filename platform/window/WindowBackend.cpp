@@ -1,10 +1,13 @@
 #include "gesnpx/platform/window/WindowBackend.h"
-#include "window/Installed.h"
 
 #include <pthread.h>
 
-#include <cstdio>
-#include <cstdlib>
+#include <atomic>
+#include <string>
+
+#include "gesnpx/platform/base/Contained.h"
+#include "gesnpx/platform/messages/MessageBox.h"
+#include "window/Installed.h"
 
 namespace gesnpx {
 inline namespace v1 {
@@ -13,7 +16,16 @@ namespace {
 
 // Constant-initialized, so a host may install before any module is loaded, even before main.
 constinit WindowBackend* installed = nullptr;
-constinit pthread_t installingThread{};
+// The user-interface thread: the one that installed the backend; none (0) without a backend.
+// Read by any thread that makes a call, so atomic, and nothing else depends on it: relaxed.
+constinit std::atomic<pthread_t> userInterfaceThread{};
+
+void RefuseOffUserInterfaceThread(const char* call) {
+  const std::string text = std::string(call) +
+                           " was refused: it was called on another thread than the "
+                           "user-interface thread, the one that installed the window backend";
+  AfxMessageBox(text.c_str(), MB_ICONEXCLAMATION | MB_OK);
+}
 
 }  // namespace
 
@@ -23,24 +35,23 @@ ListView::~ListView() = default;
 WindowBackend::~WindowBackend() = default;
 
 WindowBackend* CurrentWindowBackend() noexcept {
-#if GESNPX_DEBUG_CHECKS
-  // A dialog on another thread would run its toolkit's widgets off the toolkit's own thread.
-  if (installed && !pthread_equal(pthread_self(), installingThread)) {
-    std::fputs(
-        "gesnpx: a dialog was opened on another thread than the one that installed the "
-        "window backend; every host-facing call belongs on the user-interface thread\n",
-        stderr);
-    std::abort();
-  }
-#endif
   return installed;
 }
 
 WindowBackend* InstallWindowBackend(WindowBackend* backend) noexcept {
   WindowBackend* previous = installed;
   installed = backend;
-  installingThread = pthread_self();
+  userInterfaceThread.store(backend ? pthread_self() : pthread_t{}, std::memory_order_relaxed);
   return previous;
+}
+
+bool OnUserInterfaceThread(const char* call) noexcept {
+  const pthread_t thread = userInterfaceThread.load(std::memory_order_relaxed);
+  if (thread == pthread_t{} || pthread_equal(thread, pthread_self())) [[likely]] {
+    return true;
+  }
+  Contained([&] { RefuseOffUserInterfaceThread(call); });
+  return false;
 }
 
 }  // namespace v1

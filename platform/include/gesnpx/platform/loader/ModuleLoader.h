@@ -68,7 +68,8 @@ struct GESNPX_API ModuleLoad {
 // never one found along the library search path) and calls its entry point with the attach
 // notification when no other load of that library is still held. Before the library is opened, the
 // file must be a regular file whose ELF header and loadable segments lie inside it; a FIFO or a
-// device is refused without waiting. [ui-thread]
+// device is refused without waiting. [ui-thread]: on another thread than the one that
+// installed the window backend, refused as OnUserInterfaceThread says.
 GESNPX_API ModuleLoad LoadModule(std::string_view path);
 
 }  // namespace v1

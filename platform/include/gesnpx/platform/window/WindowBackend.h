@@ -124,8 +124,14 @@ class GESNPX_API WindowBackend {
 };
 
 // Installs a backend and returns the one it replaces. [ui-thread], before or after any module
-// is loaded; the backend is called on this thread only.
+// is loaded; the backend is called on this thread only. The thread that installs a backend is
+// the user-interface thread from then on, until the backend is removed (nullptr installed).
 GESNPX_API WindowBackend* InstallWindowBackend(WindowBackend* backend) noexcept;
+
+// Whether the calling thread may make the [ui-thread] call named: true on the user-interface
+// thread, and on any while no backend is installed; on another thread the call is refused,
+// with one line to the message presenter and false. Costs one compare on the right thread.
+GESNPX_API bool OnUserInterfaceThread(const char* call) noexcept;
 
 using ScopedWindowBackend = ScopedInstall<WindowBackend, &InstallWindowBackend>;
 

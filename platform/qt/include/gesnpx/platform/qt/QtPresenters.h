@@ -9,7 +9,8 @@ inline namespace v1 {
 
 // Message boxes as Qt message boxes, modal to the dialog that is open: the warning icon for
 // MB_ICONEXCLAMATION, the information icon for MB_ICONINFORMATION, and an OK button; the text
-// on one line where the screen has room, the box off the control it is about.
+// on one line where the screen has room, the box off the control it is about. A message that
+// comes on another thread than Qt's goes to standard error, one line.
 class GESNPX_API QtMessagePresenter : public MessagePresenter {
  public:
   int Present(std::string_view text, UINT style, UINT help) override;
