@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 
@@ -272,11 +273,26 @@ void DialogEditBox::paintEvent(QPaintEvent* event) {
   const QPalette& colours = palette();
   // The focus shows in the border as the style shows it; else a line that stands out from the
   // window around the box and from the box's own ground, whatever the palette.
-  painter.setPen(
+  const QColor line =
       hasFocus() ? colours.color(QPalette::Highlight)
                  : LineColour(colours.color(QPalette::Window), colours.color(QPalette::WindowText),
-                              {colours.color(QPalette::Window), colours.color(QPalette::Base)}));
-  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+                              {colours.color(QPalette::Window), colours.color(QPalette::Base)});
+  // The border fills the outermost of the screen's pixels that the box paints, each one whole:
+  // at a fractional ratio a line of the window's own pixel would fall between them, or leave
+  // some of the box's ground outside it. Qt fills a pixel whose centre the box covers, the
+  // one where an edge halves it too.
+  const double ratio = devicePixelRatioF();
+  const QPoint at = mapTo(window(), QPoint());
+  const auto first = [ratio](int position) { return std::floor(position * ratio + 0.5); };
+  const double left = first(at.x()) / ratio - at.x();
+  const double top = first(at.y()) / ratio - at.y();
+  const double right = first(at.x() + width()) / ratio - at.x();
+  const double bottom = first(at.y() + height()) / ratio - at.y();
+  const double pixel = 1 / ratio;
+  painter.fillRect(QRectF(left, top, right - left, pixel), line);
+  painter.fillRect(QRectF(left, bottom - pixel, right - left, pixel), line);
+  painter.fillRect(QRectF(left, top, pixel, bottom - top), line);
+  painter.fillRect(QRectF(right - pixel, top, pixel, bottom - top), line);
 }
 
 void DialogEditBox::ShowSelection() {

@@ -1,7 +1,7 @@
 // The settings dialog at the device pixel ratio that QT_SCALE_FACTOR gives (this program runs
 // once per ratio): the template's proportions kept, every control inside the window, no two of
-// them overlapping, every label's text in its lines and clear of the controls beside it, and
-// the picture at the device's size.
+// them overlapping, every label's text in its lines and clear of the controls beside it, every
+// edit box's border whole on its four sides, and the picture at the device's size.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -166,6 +166,64 @@ TEST_F(ScaleTest, ALabelsTextStandsClearOfTheControlsBesideIt) {
       }
       const double gap = left ? ink->first - (control.right() + 1) : control.left() - ink->second;
       EXPECT_GE(gap, clearance) << item.text << " beside item " << other;
+    }
+  }
+}
+
+// The device's pixels whose centres an area of the window covers, each way: those that Qt
+// fills for it (a pixel that an edge halves among them).
+struct Pixels {
+  int left;
+  int top;
+  int right;  // the last ones
+  int bottom;
+};
+
+Pixels Covered(const QRect& area, double ratio) {
+  const auto first = [&](int at) { return int(std::floor(at * ratio + 0.5)); };
+  return {first(area.left()), first(area.top()), first(area.left() + area.width()) - 1,
+          first(area.top() + area.height()) - 1};
+}
+
+TEST_F(ScaleTest, AnEditBoxsBorderIsWholeOnItsFourSides) {
+  QWidget& shown = backend_.DialogWidget(window_);
+  const QImage picture = shown.grab().toImage();
+  const double ratio = picture.devicePixelRatio();
+  for (std::size_t index = 0; index < dialog_->items.size(); ++index) {
+    if (dialog_->items[index].kind != ControlKind::Edit) {
+      continue;
+    }
+    QWidget& box = backend_.ItemWidget(window_, index);
+    const Pixels edge = Covered(OnDialog(box), ratio);
+    const QRgb border = picture.pixel(edge.left, (edge.top + edge.bottom) / 2);
+    const QRgb ground = box.palette().color(QPalette::Base).rgb();
+    ASSERT_NE(border, ground) << "item " << index;
+    // Each side's outermost line in the border's colour, corners aside, and nothing of the
+    // box's ground outside it.
+    struct Side {
+      const char* name;
+      int x0, y0, dx, dy, count;
+      int outX, outY;  // from a pixel of the line to the one outside it
+    };
+    const int across = edge.right - edge.left - 1;
+    const int down = edge.bottom - edge.top - 1;
+    const Side sides[] = {
+        {"left", edge.left, edge.top + 1, 0, 1, down, -1, 0},
+        {"right", edge.right, edge.top + 1, 0, 1, down, 1, 0},
+        {"top", edge.left + 1, edge.top, 1, 0, across, 0, -1},
+        {"bottom", edge.left + 1, edge.bottom, 1, 0, across, 0, 1},
+    };
+    for (const Side& side : sides) {
+      int lined = 0;
+      int outsideGround = 0;
+      for (int step = 0; step < side.count; ++step) {
+        const int x = side.x0 + side.dx * step;
+        const int y = side.y0 + side.dy * step;
+        lined += picture.pixel(x, y) == border ? 1 : 0;
+        outsideGround += picture.pixel(x + side.outX, y + side.outY) == ground ? 1 : 0;
+      }
+      EXPECT_EQ(lined, side.count) << "item " << index << ", " << side.name;
+      EXPECT_EQ(outsideGround, 0) << "item " << index << ", outside the " << side.name;
     }
   }
 }
