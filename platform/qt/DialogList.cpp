@@ -2,7 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <algorithm>
 
 #include "AccessibleList.h"
 
@@ -13,6 +16,41 @@ DialogList::DialogList(QWidget* parent) : FocusShown<QComboBox>(parent) {
   InstallAccessibleList();
   setEditable(false);
   connect(this, &QComboBox::currentIndexChanged, this, &DialogList::ShowEntry);
+}
+
+void DialogList::keyPressEvent(QKeyEvent* event) {
+  const QString typed = event->text();
+  // Qt searches a closed list through its hidden list of entries, whose current entry a
+  // screen reader then hears as focused although nothing shows it.
+  if (!view()->isVisible() && !typed.isEmpty() && typed.front().isPrint()) {
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+      event->ignore();  // a command or a mnemonic, for the dialog
+    } else {
+      Search(typed);
+    }
+    return;
+  }
+  FocusShown<QComboBox>::keyPressEvent(event);
+}
+
+void DialogList::Search(const QString& typed) {
+  // Keys typed in quick succession search for the text they make together, from the current
+  // entry on; a new first key or one key again moves on to the next entry.
+  const bool more =
+      lastTyped_.isValid() && !lastTyped_.hasExpired(QApplication::keyboardInputInterval());
+  lastTyped_.start();
+  searched_ = more ? searched_ + typed : typed;
+  const bool repeated =
+      searched_.size() > 1 && searched_.count(searched_.front()) == searched_.size();
+  const QString wanted = repeated ? searched_.left(1) : searched_;
+  const int start = currentIndex() + (wanted.size() == 1 ? 1 : 0);
+  for (int step = 0; step < count(); ++step) {
+    const int index = (std::max(start, 0) + step) % count();
+    if (itemText(index).startsWith(wanted, Qt::CaseInsensitive)) {
+      setCurrentIndex(index);
+      return;
+    }
+  }
 }
 
 void DialogList::ShowEntry() {

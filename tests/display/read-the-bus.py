@@ -220,6 +220,24 @@ try:
           f"after Down the list {baud.name!r} reads {value(baud)!r}, "
           f"selects {selected_entries(baud)}")
 
+    # A key typed on the closed list picks the next entry that begins with it, and Down the one
+    # after; the focus a screen reader hears stays on the list until the list opens.
+    focused.clear()
+    heard.clear()
+    xdotool("key", "1")
+    check(listen_until(lambda: value(baud) == "1200"),
+          f"1 on the baud rate list after 19200 picked {value(baud)!r}")
+    xdotool("key", "Down")
+    check(listen_until(lambda: ("Baud Rate", "object:text-changed:insert", 0, "2400") in heard),
+          f"Down after 1 on the baud rate list was heard as {heard}")
+    check(focused == [], f"typing on the closed list moved the focus through {focused}")
+    xdotool("key", "alt+Down")
+    check(listen_until(lambda: [name for name, holder in focused][:1] == ["2400"]),
+          f"the list opened moved the focus through {focused}")
+    xdotool("key", "Escape")
+    check(eventually(lambda: baud.getState().contains(pyatspi.STATE_FOCUSED)),
+          "the list closed did not give the focus back to the list")
+
     # Typing into ID box 3 with real keys: every insert, remove and caret move is heard.
     box = boxes["SNP-X ID Strings, 3"]
     x, y, width, height = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
