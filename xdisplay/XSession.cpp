@@ -88,7 +88,7 @@ class TemporaryFolder {
 
 }  // namespace
 
-std::optional<XSession> XSession::Start(std::string& why) {
+std::optional<XSession> XSession::Start(std::string& why, const std::string& screen) {
   for (const char* program : {"Xvfb", "openbox", "xdotool", "wmctrl", "xprop"}) {
     if (!Installed(program)) {
       why = std::string(program) + " is not installed (make deps installs it)";
@@ -111,7 +111,7 @@ std::optional<XSession> XSession::Start(std::string& why) {
                   const_cast<char*>("3"),
                   const_cast<char*>("-screen"),
                   const_cast<char*>("0"),
-                  const_cast<char*>("1024x768x24"),
+                  const_cast<char*>(screen.c_str()),
                   const_cast<char*>("-nolisten"),
                   const_cast<char*>("tcp"),
                   nullptr};

@@ -201,5 +201,18 @@ QRect ToPixels(const DialogRect& rect, DialogBaseUnits units) {
           MulDiv(rect.height, units.y, 8)};
 }
 
+int FittingDotsPerInch(const DialogTemplate& dialog, int dotsPerInch, QSize room) {
+  const auto fits = [&](int resolution) {
+    const QSize size =
+        ToPixels({0, 0, dialog.width, dialog.height}, TemplateBaseUnits(dialog, resolution)).size();
+    return size.width() <= room.width() && size.height() <= room.height();
+  };
+  int fitting = dotsPerInch;
+  while (fitting > dotsPerInch / 2 && !fits(fitting)) {
+    --fitting;
+  }
+  return fitting;
+}
+
 }  // namespace v1
 }  // namespace gesnpx

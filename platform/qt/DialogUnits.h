@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include "gesnpx/platform/window/DialogTemplate.h"
@@ -44,6 +45,11 @@ int LinesOf(const DialogItem& item);
 bool TextFits(const QFont& font, const DialogItem& item, const QRect& pixels, int room);
 
 QRect ToPixels(const DialogRect& rect, DialogBaseUnits units);
+
+// The resolution at which the template's dialog unit is turned into pixels: the screen's own,
+// or, where the dialog would not fit in room at it, the largest lower one at which it does (the
+// dialog units and the font smaller alike), down to half the screen's.
+int FittingDotsPerInch(const DialogTemplate& dialog, int dotsPerInch, QSize room);
 
 }  // namespace v1
 }  // namespace gesnpx

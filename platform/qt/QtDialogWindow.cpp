@@ -4,9 +4,11 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <optional>
 
 #include "AccessibleNames.h"
@@ -30,6 +32,19 @@ bool IsUsersMove(Qt::FocusReason reason) {
 constexpr Qt::WindowStates kOtherStates =
     Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
+// The room a dialog has inside the screen's available area once a window manager frames it: a
+// title bar of two lines of the desktop's font and a border, as a frame has before it is
+// known.
+QSize RoomOnScreen(const QWidget& window) {
+  const QScreen* screen = window.screen();
+  if (!screen) {
+    return {QWIDGETSIZE_MAX, QWIDGETSIZE_MAX};
+  }
+  const int line = QFontMetrics(QApplication::font()).height();
+  constexpr int kBorder = 4;
+  return screen->availableGeometry().size() - QSize(2 * kBorder, 2 * line + 2 * kBorder);
+}
+
 Qt::WindowFlags FlagsOf(const DialogTemplate& dialog) {
   Qt::WindowFlags flags = Qt::Dialog | Qt::CustomizeWindowHint;
   if ((dialog.style & WS_CAPTION) == WS_CAPTION) {
@@ -47,9 +62,10 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
     : QDialog(nullptr, FlagsOf(dialog)),
       dialog_(dialog),
       events_(events),
-      units_(TemplateBaseUnits(dialog, logicalDpiY())),
+      dotsPerInch_(FittingDotsPerInch(dialog, logicalDpiY(), RoomOnScreen(*this))),
+      units_(TemplateBaseUnits(dialog, dotsPerInch_)),
       byNumber_(dialog.items.size()) {
-  setFont(DialogFont(dialog, units_, logicalDpiY()));
+  setFont(DialogFont(dialog, units_, dotsPerInch_));
   setWindowTitle(FromLatin1(dialog.caption));
   setWindowModality(Qt::ApplicationModal);
   setFixedSize(ToPixels({0, 0, dialog.width, dialog.height}, units_).size());

@@ -58,6 +58,7 @@ class QtDialogWindow : public QDialog {
 
   const DialogTemplate& dialog_;
   DialogEvents& events_;
+  int dotsPerInch_;  // at which the dialog units are turned into pixels
   DialogBaseUnits units_;
   std::vector<std::unique_ptr<QtControl>> controls_;  // in template order
   ControlsByNumber<QtControl> byNumber_;

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gesnpx/identity.h"
@@ -66,9 +67,9 @@ int Scale(int value, int base, int parts) {
 // plchost settings FILE --json --backend qt on the display, with no actions: the user's run.
 class HostOnDisplay {
  public:
-  explicit HostOnDisplay(const std::string& file)
+  explicit HostOnDisplay(const std::string& file, const std::vector<std::string>& environment = {})
       : program_({PlchostPath(), "settings", file, "--json", "--backend", "qt"},
-                 {"DISPLAY=" + session->Display(), "QT_QPA_PLATFORM=xcb"}) {}
+                 With({"DISPLAY=" + session->Display(), "QT_QPA_PLATFORM=xcb"}, environment)) {}
 
   // Reads events until one more holds text; false when none came in time.
   bool WaitForEvent(const std::string& text) { return program_.WaitForLines(text); }
@@ -83,6 +84,12 @@ class HostOnDisplay {
   const std::vector<std::string>& Events() const noexcept { return events_; }
 
  private:
+  static std::vector<std::string> With(std::vector<std::string> first,
+                                       const std::vector<std::string>& more) {
+    first.insert(first.end(), more.begin(), more.end());
+    return first;
+  }
+
   RunningProgram program_;
   std::vector<std::string> events_;
 };
@@ -160,8 +167,8 @@ class RealDisplayTest : public DriverTest {
   }
 
   // Starts plchost on the file and waits for its window, which it activates.
-  void Open() {
-    host_.emplace(file_);
+  void Open(const std::vector<std::string>& environment = {}) {
+    host_.emplace(file_, environment);
     const std::vector<std::string> windows = WindowsNamed(caption_, true);
     ASSERT_EQ(windows.size(), 1u);
     window_ = windows.front();
@@ -251,6 +258,31 @@ TEST_F(RealDisplayTest, TheWindowHasTheTemplatesSizeAndCaptionInTheTitleBar) {
   EXPECT_EQ(title.output, "_NET_WM_NAME(UTF8_STRING) = \"" + caption_ + "\"\n");
   Keys("Escape");
   EXPECT_EQ(host_->Finish(), 0);
+}
+
+// On a small screen at a large scale the dialog's units shrink until the whole dialog, frame
+// and all, stands on the screen, where every control can be reached.
+TEST_F(RealDisplayTest, OnASmallScreenAtALargeScaleTheWholeDialogIsOnTheScreen) {
+  std::string why;
+  std::optional<XSession> small = XSession::Start(why, "800x600x24");
+  ASSERT_TRUE(small) << why;
+  // The test's own display, for as long as it runs.
+  struct OnDisplay {
+    XSession* usual;
+    ~OnDisplay() { session = usual; }
+  } const onSmall{std::exchange(session, &*small)};
+  Open({"QT_SCALE_FACTOR=1.5"});
+  std::optional<Area> area;
+  EXPECT_TRUE(WaitUntil([&] { return (area = AreaOf(window_, true)).has_value(); }, kLimit));
+  if (area) {
+    EXPECT_GE(area->left, 0);
+    EXPECT_GE(area->top, 0);
+    EXPECT_LE(area->right, 800);
+    EXPECT_LE(area->bottom, 600);
+  }
+  Keys("Escape");
+  EXPECT_EQ(host_->Finish(), 0);
+  host_.reset();
 }
 
 TEST_F(RealDisplayTest, TypingTabShiftTabAndEnterSaveWhatWasTyped) {

@@ -78,6 +78,9 @@ TEST_F(ScaleTest, TheWindowIsDrawnAtTheDevicesRatio) {
   const QImage picture = shown.grab().toImage();
   EXPECT_NEAR(picture.width(), shown.width() * ExpectedRatio(), 1.0);
   EXPECT_NEAR(picture.height(), shown.height() * ExpectedRatio(), 1.0);
+  // At its full size, on a screen with room for it: 6 by 13 pixels of base units at 96 dots
+  // per inch.
+  EXPECT_EQ(shown.width(), (dialog_->width * 6 + 2) / 4);
 }
 
 TEST_F(ScaleTest, TheTemplatesProportionsHold) {

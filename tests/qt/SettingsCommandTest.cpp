@@ -352,8 +352,10 @@ TEST(SettingsScreenshotTest, IsTakenAtTheDevicesResolution) {
   const auto picture = [&](const std::string& scale) {
     const std::string path = folder.Path("scale" + scale + ".png");
     const CommandResult run =
-        RunCommand("QT_SCALE_FACTOR=" + scale + " " + PlchostPath() + " settings " +
-                   folder.Path("link.atr") + " --backend qt --do key:Escape --screenshot " + path);
+        // On a screen with room for the dialog at its full size at every scale.
+        RunCommand("QT_QPA_PLATFORM=offscreen:configfile=" GESNPX_LARGE_SCREEN " QT_SCALE_FACTOR=" +
+                   scale + " " + PlchostPath() + " settings " + folder.Path("link.atr") +
+                   " --backend qt --do key:Escape --screenshot " + path);
     EXPECT_EQ(run.status, 0) << run.errors;
     return PngSize(ReadBytes(path));
   };

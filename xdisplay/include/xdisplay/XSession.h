@@ -6,11 +6,12 @@
 #include <string>
 
 // A virtual X display with a window manager on it, for as long as the object lives: Xvfb on a
-// display number it picks itself, and openbox, ready once it runs its startup command.
-// Nothing when a program is missing or does not start, with the reason in why.
+// display number it picks itself, with a screen of the size given (width x height x depth),
+// and openbox, ready once it runs its startup command. Nothing when a program is missing or
+// does not start, with the reason in why.
 class XSession {
  public:
-  static std::optional<XSession> Start(std::string& why);
+  static std::optional<XSession> Start(std::string& why, const std::string& screen = "1024x768x24");
   ~XSession();
   XSession(XSession&& other) noexcept;
   XSession& operator=(XSession&&) = delete;
