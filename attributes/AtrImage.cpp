@@ -2,11 +2,29 @@
 
 #include <algorithm>
 #include <cstring>
+#include <span>
 #include <utility>
 
 #include "attributes/PlcAttributes.h"
+#include "gesnpx/serial_codes.h"
+#include "korrin/SerialSettings.h"
 
 namespace {
+
+// The codes and texts a host names a file's serial settings by are the helper library's own.
+constexpr bool SameCodes(std::span<const SerialChoice> library,
+                         std::span<const gesnpx::SerialCode> published) {
+  return std::ranges::equal(library, published, [](const SerialChoice& ours, const auto& theirs) {
+    return ours.code == theirs.code && ours.text == theirs.text;
+  });
+}
+static_assert(SameCodes(kSeries90BaudRates, gesnpx::kBaudRateCodes));
+static_assert(SameCodes(kParities, gesnpx::kParityCodes));
+static_assert(SameCodes(kStopBits, gesnpx::kStopBitsCodes));
+static_assert(SameCodes(kDataBits, gesnpx::kDataBitsCodes));
+static_assert(SameCodes(kLineTypes, gesnpx::kLineTypeCodes));
+static_assert(SameCodes(kRtsControls, gesnpx::kRtsControlCodes));
+static_assert(SameCodes(kCtsSettings, gesnpx::kCtsCodes));
 
 // Up to 8 characters, the rest of the field NUL.
 void PutText(const CString& text, std::uint8_t* field) noexcept {

@@ -1,6 +1,9 @@
 # Reads the layers file that cmake/Layers.cmake writes, one line a library:
 #   target: the folders it may see | the include folders it sees
-# and fails, naming the library and the difference, where the two differ.
+# and fails, naming the library and the difference, where the two differ. Then reads the
+# include rules, one line a rule:
+#   folders: the start of the paths their sources may not include
+# and fails, naming the file and its include, for each source that includes one.
 file(STRINGS "${LAYERS}" lines)
 set(failed FALSE)
 foreach(line IN LISTS lines)
@@ -37,4 +40,32 @@ endforeach()
 list(LENGTH lines count)
 if(count EQUAL 0)
   message(FATAL_ERROR "no layers in ${LAYERS}")
+endif()
+
+file(STRINGS "${INCLUDE_RULES}" rules)
+foreach(rule IN LISTS rules)
+  string(REGEX MATCH "^([^:]+): (.+)$" matched "${rule}")
+  set(ruled "${CMAKE_MATCH_1}")
+  set(forbidden "${CMAKE_MATCH_2}")
+  string(REPLACE " " ";" folders "${ruled}")
+  set(sources "")
+  foreach(folder IN LISTS folders)
+    if(NOT IS_DIRECTORY "${SOURCE_DIR}/${folder}")
+      message(FATAL_ERROR "the include rule names ${folder}, which is no folder")
+    endif()
+    file(GLOB_RECURSE found "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(source IN LISTS sources)
+    file(STRINGS "${source}" includes REGEX "^#include [\"<]${forbidden}")
+    foreach(include IN LISTS includes)
+      file(RELATIVE_PATH relative "${SOURCE_DIR}" "${source}")
+      set(failed TRUE)
+      message(SEND_ERROR "${relative}: ${include}; ${ruled} may not include ${forbidden}")
+    endforeach()
+  endforeach()
+endforeach()
+list(LENGTH rules count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no include rules in ${INCLUDE_RULES}")
 endif()

@@ -10,10 +10,9 @@ set(GESNPX_LAYERS
   "dialog_resources: resources include platform"
   "settings_dialog: settings attributes include korrin platform resources texts"
   "module_frame: module address attributes include korrin platform resources settings texts")
-# plchost reaches the module through its public headers alone, and reads the helper library's
-# table of the serial settings.
+# plchost reaches the module through its public headers alone.
 if(TARGET plchost_run)
-  list(APPEND GESNPX_LAYERS "plchost_run: host include korrin platform")
+  list(APPEND GESNPX_LAYERS "plchost_run: host include platform")
 endif()
 
 set(layers_seen "")
@@ -24,7 +23,17 @@ foreach(layer IN LISTS GESNPX_LAYERS)
 endforeach()
 file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/layers.txt CONTENT "${layers_seen}")
 
+# Within a library, the folders whose sources may not include the headers below a path:
+# the host no header of the helper library, which no host can see (it is not installed), and
+# the platform's window model none of the controls built on it.
+set(GESNPX_INCLUDE_RULES
+  "host: korrin/"
+  "platform/window platform/include/gesnpx/platform/window: gesnpx/platform/controls/")
+string(JOIN "\n" include_rules ${GESNPX_INCLUDE_RULES})
+file(WRITE ${CMAKE_BINARY_DIR}/include-rules.txt "${include_rules}\n")
+
 add_test(NAME layers
          COMMAND ${CMAKE_COMMAND} -DLAYERS=${CMAKE_BINARY_DIR}/layers.txt
+                 -DINCLUDE_RULES=${CMAKE_BINARY_DIR}/include-rules.txt
                  -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayers.cmake)
 set_tests_properties(layers PROPERTIES LABELS unit)

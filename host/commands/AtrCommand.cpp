@@ -21,13 +21,13 @@
 #include "JsonWriter.h"
 #include "MessageOutput.h"
 #include "ModuleSession.h"
-#include "commands/AtrDecoding.h"
 #include "commands/Commands.h"
 #include "gesnpx/atr_format.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/platform/file/CFile.h"
 #include "gesnpx/platform/file/SafeSave.h"
 #include "gesnpx/platform/messages/MessageBox.h"
+#include "link_document/AtrDecoding.h"
 
 namespace {
 

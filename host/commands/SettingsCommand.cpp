@@ -18,14 +18,14 @@
 #include "dialog_script/EventPrinter.h"
 #include "dialog_script/FieldSettings.h"
 #include "dialog_script/FileSummary.h"
-#include "dialog_script/LinkJson.h"
-#include "dialog_script/QtLaunch.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/window/UserActions.h"
 #include "gesnpx/platform/window/WindowObserver.h"
+#include "link_document/LinkJson.h"
+#include "qt_dialog/QtLaunch.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "JsonText.h"
 #include "Utf8.h"
-#include "gesnpx/platform/controls/TypedCharacters.h"
+#include "gesnpx/platform/window/TypedCharacters.h"
 
 namespace {
 

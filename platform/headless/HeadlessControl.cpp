@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gesnpx/platform/controls/TypedCharacters.h"
+#include "gesnpx/platform/window/TypedCharacters.h"
 
 namespace gesnpx {
 inline namespace v1 {

@@ -19,8 +19,8 @@
 
 #include "Contrast.h"
 #include "Latin1.h"
-#include "gesnpx/platform/controls/TypedCharacters.h"
 #include "gesnpx/platform/window/Messages.h"
+#include "gesnpx/platform/window/TypedCharacters.h"
 
 namespace gesnpx {
 inline namespace v1 {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "gesnpx/platform/controls/TypedCharacters.h"
+#include "gesnpx/platform/window/TypedCharacters.h"
 #include "window/ListEntries.h"
 
 namespace gesnpx {

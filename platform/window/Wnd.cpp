@@ -3,8 +3,7 @@
 #include <array>
 
 #include "gesnpx/platform/base/Contained.h"
-
-#include "gesnpx/platform/controls/ComboBox.h"
+#include "gesnpx/platform/window/Messages.h"
 #include "gesnpx/platform/window/WindowObserver.h"
 #include "window/Installed.h"
 #include "window/ProgramFocus.h"

@@ -4,14 +4,11 @@
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/controls/ListModel.h"
 #include "gesnpx/platform/string/CString.h"
+#include "gesnpx/platform/window/Messages.h"
 #include "gesnpx/platform/window/Wnd.h"
 
 namespace gesnpx {
 inline namespace v1 {
-
-inline constexpr int CB_ERR = -1;
-inline constexpr UINT CB_GETCURSEL = 0x0147;
-inline constexpr UINT CB_SETCURSEL = 0x014E;
 
 // A drop-down list: entries with a text and a number each, and at most one selected entry.
 // Bound to a dialog's list it works on that list; bound to nothing, on entries of its own.

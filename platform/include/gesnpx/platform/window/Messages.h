@@ -18,7 +18,10 @@ inline constexpr UINT EM_SETSEL = 0x00B1;
 inline constexpr UINT EM_SCROLLCARET = 0x00B7;
 inline constexpr UINT EM_LIMITTEXT = 0x00C5;
 
-// Messages to a drop-down list (CB_GETCURSEL and CB_SETCURSEL live with CComboBox).
+// Messages to a drop-down list, and what one answers for no entry.
+inline constexpr UINT CB_GETCURSEL = 0x0147;
+inline constexpr UINT CB_SETCURSEL = 0x014E;
+inline constexpr int CB_ERR = -1;
 
 // Notification codes carried by WM_COMMAND.
 inline constexpr UINT BN_CLICKED = 0;

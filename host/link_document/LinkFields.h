@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "gesnpx/atr_format.h"
-#include "korrin/SerialSettings.h"
+#include "gesnpx/serial_codes.h"
 
 enum class LinkKind : std::uint8_t {
   kByte,    // a whole number 0 to 255
@@ -28,10 +28,10 @@ struct LinkField {
   std::string_view label;  // its name in atr show's readable lines
   std::size_t offset;
   LinkKind kind;
-  std::span<const SerialChoice> choices = {};  // the codes this driver has a text for
-  std::string_view noun = "";    // what a code outside the choices is not: "no rate of …"
-  std::string_view before = "";  // what comes before the code: "(code 3)" or "(3)"
-  std::string_view field = "";   // the dialog's field that --from sets from it, if any
+  std::span<const gesnpx::SerialCode> choices = {};  // the codes this driver has a text for
+  std::string_view noun = "";         // what a code outside the choices is not: "no rate of …"
+  std::string_view before = "";       // what comes before the code: "(code 3)" or "(3)"
+  std::string_view dialogField = "";  // the dialog's field that --from sets from it, if any
 };
 
 inline constexpr std::array<LinkField, 16> kLinkFields{{
@@ -41,15 +41,19 @@ inline constexpr std::array<LinkField, 16> kLinkFields{{
     {"reserved", "reserved", atr::kReserved, LinkKind::kBytes},
     {"length", "length", atr::kLength, LinkKind::kWord},
     {"defaultId", "default ID", atr::kDefaultId, LinkKind::kText, {}, "", "", "default-id"},
-    {"baudRate", "baud rate", atr::kBaudRate, LinkKind::kChoice, kSeries90BaudRates, "rate",
+    {"baudRate", "baud rate", atr::kBaudRate, LinkKind::kChoice, gesnpx::kBaudRateCodes, "rate",
      "code ", "baud"},
-    {"parity", "parity", atr::kParity, LinkKind::kChoice, kParities, "parity", "", "parity"},
-    {"dataBits", "data bits", atr::kDataBits, LinkKind::kChoice, kDataBits, "number of data bits"},
-    {"stopBits", "stop bits", atr::kStopBits, LinkKind::kChoice, kStopBits, "number of stop bits",
-     "", "stop-bits"},
-    {"lineType", "line type", atr::kLineType, LinkKind::kChoice, kLineTypes, "line type"},
-    {"rtsControl", "RTS control", atr::kRtsControl, LinkKind::kChoice, kRtsControls, "RTS control"},
-    {"ctsRequired", "CTS", atr::kCtsRequired, LinkKind::kChoice, kCtsSettings, "CTS setting"},
+    {"parity", "parity", atr::kParity, LinkKind::kChoice, gesnpx::kParityCodes, "parity", "",
+     "parity"},
+    {"dataBits", "data bits", atr::kDataBits, LinkKind::kChoice, gesnpx::kDataBitsCodes,
+     "number of data bits"},
+    {"stopBits", "stop bits", atr::kStopBits, LinkKind::kChoice, gesnpx::kStopBitsCodes,
+     "number of stop bits", "", "stop-bits"},
+    {"lineType", "line type", atr::kLineType, LinkKind::kChoice, gesnpx::kLineTypeCodes,
+     "line type"},
+    {"rtsControl", "RTS control", atr::kRtsControl, LinkKind::kChoice, gesnpx::kRtsControlCodes,
+     "RTS control"},
+    {"ctsRequired", "CTS", atr::kCtsRequired, LinkKind::kChoice, gesnpx::kCtsCodes, "CTS setting"},
     {"timeout", "timeout", atr::kTimeout, LinkKind::kTenths, {}, "", "", "timeout"},
     {"pollTime", "poll time", atr::kPollTime, LinkKind::kTenths, {}, "", "", "poll"},
     {"idCount", "ID records", atr::kIdCount, LinkKind::kByte},

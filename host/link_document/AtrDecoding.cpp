@@ -1,4 +1,4 @@
-#include "commands/AtrDecoding.h"
+#include "link_document/AtrDecoding.h"
 
 #include <algorithm>
 #include <array>
@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "JsonText.h"
-#include "LinkFields.h"
 #include "gesnpx/atr_format.h"
+#include "link_document/LinkFields.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ DecodedField Decode(std::span<const std::uint8_t> file, const LinkField& field) 
       decoded.value = {{"code", code}, {"value", nullptr}};
       decoded.readable =
           "code " + std::to_string(code) + ", no " + std::string(field.noun) + " of this driver";
-      for (const SerialChoice& choice : field.choices) {
+      for (const gesnpx::SerialCode& choice : field.choices) {
         if (choice.code == code) {
           decoded.value["value"] = choice.text;
           decoded.readable = std::string(choice.text) + " (" + std::string(field.before) +

@@ -1,4 +1,4 @@
-#include "dialog_script/QtPlatform.h"
+#include "qt_dialog/QtPlatform.h"
 
 #include <xcb/xcb.h>
 

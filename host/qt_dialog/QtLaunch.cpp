@@ -1,5 +1,5 @@
 // The Qt backend's library for plchost: the dialog run on Qt.
-#include "dialog_script/QtLaunch.h"
+#include "qt_dialog/QtLaunch.h"
 
 #include <QApplication>
 #include <cstdlib>
@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "dialog_script/QtPlatform.h"
-#include "dialog_script/RuntimeFolder.h"
 #include "gesnpx/platform/qt/QtBackend.h"
 #include "gesnpx/platform/qt/QtPresenters.h"
 #include "gesnpx/platform/qt_automation/QtScriptedBackend.h"
+#include "qt_dialog/QtPlatform.h"
+#include "qt_dialog/RuntimeFolder.h"
 
 namespace {
 

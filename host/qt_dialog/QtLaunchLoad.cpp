@@ -5,7 +5,7 @@
 #include <iostream>
 
 #include "PlchostFiles.h"
-#include "dialog_script/QtLaunch.h"
+#include "qt_dialog/QtLaunch.h"
 
 namespace {
 

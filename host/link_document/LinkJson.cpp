@@ -1,4 +1,4 @@
-#include "dialog_script/LinkJson.h"
+#include "link_document/LinkJson.h"
 
 #include <unistd.h>
 
@@ -10,10 +10,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LinkFields.h"
 #include "OpenedFile.h"
 #include "Utf8.h"
 #include "gesnpx/atr_format.h"
+#include "link_document/LinkFields.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ struct Reader {
         }
         break;
       case LinkKind::kChoice:
-        if (member.field.empty()) {
+        if (member.dialogField.empty()) {
           // Not applied: the dialog shows no field for it.
           if (CodeAndValue(
                   key, json, [](const Json& value) { return value.is_string() || value.is_null(); },
@@ -112,7 +112,7 @@ struct Reader {
                        "not a text: the list has no entry for the code") &&
                    json.contains("value")) {
           // The value is the list's entry.
-          Set(key + ".value", member.field, json["value"].get<std::string>());
+          Set(key + ".value", member.dialogField, json["value"].get<std::string>());
         } else if (!error) {
           Wrong(key + ".value", "missing: the list's entry is its value");
         }
@@ -122,7 +122,7 @@ struct Reader {
                 key, json, [](const Json& value) { return value.is_number(); },
                 "not a number of seconds") &&
             json.contains("code")) {
-          Set(key + ".code", member.field, std::to_string(json["code"].get<unsigned>()));
+          Set(key + ".code", member.dialogField, std::to_string(json["code"].get<unsigned>()));
         } else if (!error) {
           Wrong(key + ".code", "missing: the box holds the tenths, its code");
         }
@@ -131,7 +131,7 @@ struct Reader {
         if (!json.is_string()) {
           Wrong(key, "not a text");
         } else {
-          Set(key, member.field, json.get<std::string>());
+          Set(key, member.dialogField, json.get<std::string>());
         }
         break;
     }

@@ -1,4 +1,4 @@
-#include "dialog_script/RuntimeFolder.h"
+#include "qt_dialog/RuntimeFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // LaunchOnQt for a plchost built without Qt.
 #include <iostream>
 
-#include "dialog_script/QtLaunch.h"
+#include "qt_dialog/QtLaunch.h"
 
 std::optional<QtLaunchResult> LaunchOnQt(const std::string& /*file*/,
                                          std::vector<UserAction> /*script*/,
