@@ -22,15 +22,11 @@ inline namespace v1 {
 
 namespace {
 
-// How a save puts its bytes where the target was, and why.
+// How a save puts its bytes where the target was; ChooseWay says why.
 enum class WayToSave {
-  kRename,                // a new file beside the target takes its name
-  kInPlaceForOtherNames,  // a rename would leave the target's other names with the old bytes
-  kInPlaceForFolder,      // the folder refuses new files, but the target itself may be written
-  // A new file that cannot carry the target's owner, group, extended attributes and ACL would
-  // take the file away from its users or change who may do what with it.
-  kInPlaceForAttributes,
-  kNoWay,  // no new file could be made, and writing over the target would not help
+  kRename,   // a new file beside the target takes its name
+  kInPlace,  // the target itself is written over, as a new file would lose something
+  kNoWay,    // no new file could be made, and writing over the target would not help
 };
 
 // What the save knows of its new file when it asks for the way.
@@ -44,17 +40,21 @@ enum class NewFileStep {
 // and writes over the target itself where that is the one way left. Each step of the save asks
 // again with what it has found.
 WayToSave ChooseWay(const SaveTarget& target, NewFileStep step, int error = 0) {
+  // A rename would leave the target's other names with the old bytes.
   if (target.exists && target.links > 1) {
-    return WayToSave::kInPlaceForOtherNames;
+    return WayToSave::kInPlace;
   }
   switch (step) {
     case NewFileStep::kNotTried:
       return WayToSave::kRename;
     case NewFileStep::kNotMade:
-      return target.exists && (error == EACCES || error == EPERM) ? WayToSave::kInPlaceForFolder
+      // The folder refuses new files, but the target itself may be written.
+      return target.exists && (error == EACCES || error == EPERM) ? WayToSave::kInPlace
                                                                   : WayToSave::kNoWay;
     case NewFileStep::kNotCarried:
-      return WayToSave::kInPlaceForAttributes;
+      // A new file that cannot carry the target's owner, group, extended attributes and ACL
+      // would take the file away from its users or change who may do what with it.
+      return WayToSave::kInPlace;
   }
   return WayToSave::kNoWay;
 }
