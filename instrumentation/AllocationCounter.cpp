@@ -7,10 +7,12 @@
 namespace {
 
 std::atomic<std::size_t> allocations{0};
+std::atomic<std::size_t> allocatedBytes{0};
 std::atomic<bool> refusing{false};
 
 void* Allocate(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
+  allocatedBytes.fetch_add(size, std::memory_order_relaxed);
   if (refusing.load(std::memory_order_relaxed)) [[unlikely]] {
     throw std::bad_alloc();
   }
@@ -24,6 +26,10 @@ void* Allocate(std::size_t size) {
 
 std::size_t AllocationCount() noexcept {
   return allocations.load(std::memory_order_relaxed);
+}
+
+std::size_t AllocatedBytes() noexcept {
+  return allocatedBytes.load(std::memory_order_relaxed);
 }
 
 RefusedAllocations::RefusedAllocations() noexcept {

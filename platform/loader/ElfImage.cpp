@@ -1,11 +1,13 @@
 #include "loader/ElfImage.h"
 
+#include <dlfcn.h>
 #include <elf.h>
+#include <limits.h>
 #include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <span>
@@ -18,14 +20,76 @@ namespace {
 using Header = ElfW(Ehdr);
 using ProgramHeader = ElfW(Phdr);
 using DynamicEntry = ElfW(Dyn);
+using Extent = ElfImage::Extent;
 
-// Only a header of this process's own class and byte order can be read with these structures.
-constexpr unsigned char kNativeClass = sizeof(void*) == 8 ? ELFCLASS64 : ELFCLASS32;
-constexpr unsigned char kNativeByteOrder =
-    std::endian::native == std::endian::little ? ELFDATA2LSB : ELFDATA2MSB;
+// What an image is built for, as its header says before its class decides the header's layout.
+struct Target {
+  std::uint16_t machine;
+  unsigned char elfClass;
+  unsigned char byteOrder;
+  bool operator==(const Target&) const = default;
+};
+
+struct Machine {
+  Target target;
+  std::string_view name;
+};
+
+// The machines a module is most likely built for by mistake, by the names Debian gives them.
+constexpr std::array kMachines{
+    Machine{{EM_X86_64, ELFCLASS64, ELFDATA2LSB}, "x86-64"},
+    Machine{{EM_386, ELFCLASS32, ELFDATA2LSB}, "i386"},
+    Machine{{EM_X86_64, ELFCLASS32, ELFDATA2LSB}, "x32"},
+    Machine{{EM_AARCH64, ELFCLASS64, ELFDATA2LSB}, "aarch64"},
+    Machine{{EM_ARM, ELFCLASS32, ELFDATA2LSB}, "arm"},
+    Machine{{EM_RISCV, ELFCLASS64, ELFDATA2LSB}, "riscv64"},
+    Machine{{EM_PPC64, ELFCLASS64, ELFDATA2LSB}, "ppc64el"},
+    Machine{{EM_PPC64, ELFCLASS64, ELFDATA2MSB}, "ppc64"},
+    Machine{{EM_PPC, ELFCLASS32, ELFDATA2MSB}, "powerpc"},
+    Machine{{EM_S390, ELFCLASS64, ELFDATA2MSB}, "s390x"},
+    Machine{{EM_MIPS, ELFCLASS64, ELFDATA2LSB}, "mips64el"},
+    Machine{{EM_MIPS, ELFCLASS32, ELFDATA2LSB}, "mipsel"},
+    Machine{{EM_LOONGARCH, ELFCLASS64, ELFDATA2LSB}, "loong64"},
+    Machine{{EM_SPARCV9, ELFCLASS64, ELFDATA2MSB}, "sparc64"},
+};
+
+// The header's identification and the two fields after it, whose place no class changes.
+using Identity = std::array<unsigned char, EI_NIDENT + 4>;
+
+Target TargetOf(const Identity& identity) {
+  const unsigned first = identity[EI_NIDENT + 2];
+  const unsigned second = identity[EI_NIDENT + 3];
+  const unsigned char byteOrder = identity[EI_DATA];
+  const unsigned machine = byteOrder == ELFDATA2MSB ? first << 8 | second : second << 8 | first;
+  return {static_cast<std::uint16_t>(machine), identity[EI_CLASS], byteOrder};
+}
+
+// The machine this library was built for, from its own header where the dynamic loader mapped
+// it: a module must be built for the same.
+const Target& OwnTarget() {
+  static const Target own = [] {
+    Dl_info info{};
+    dladdr(&kMachines, &info);
+    const auto* header = static_cast<const Header*>(info.dli_fbase);
+    return Target{header->e_machine, header->e_ident[EI_CLASS], header->e_ident[EI_DATA]};
+  }();
+  return own;
+}
+
+std::string BuiltFor(const Target& target) {
+  const auto known = std::ranges::find(kMachines, target, &Machine::target);
+  if (known != kMachines.end()) {
+    return "built for " + std::string(known->name);
+  }
+  const std::string_view width = target.elfClass == ELFCLASS64   ? ", 64-bit"
+                                 : target.elfClass == ELFCLASS32 ? ", 32-bit"
+                                                                 : "";
+  return "built for another machine: ELF machine " + std::to_string(target.machine) +
+         std::string(width);
+}
 
 // A failed or short read counts as bytes the file does not have.
-bool ReadBytesAt(int descriptor, std::uint64_t offset, std::span<char> bytes) noexcept {
+bool ReadBytesAt(int descriptor, std::uint64_t offset, std::span<std::byte> bytes) noexcept {
   std::size_t done = 0;
   while (done < bytes.size()) {
     const ssize_t got = pread(descriptor, bytes.data() + done, bytes.size() - done,
@@ -43,99 +107,216 @@ bool ReadBytesAt(int descriptor, std::uint64_t offset, std::span<char> bytes) no
 
 template <typename Record>
 bool ReadAt(int descriptor, std::uint64_t offset, Record& record) noexcept {
-  return ReadBytesAt(descriptor, offset,
-                     std::span(reinterpret_cast<char*>(&record), sizeof record));
+  return ReadBytesAt(descriptor, offset, std::as_writable_bytes(std::span(&record, 1)));
 }
 
-constexpr bool Inside(std::uint64_t offset, std::uint64_t length, std::uint64_t size) {
-  return offset <= size && length <= size - offset;
+constexpr bool Inside(const Extent& extent, std::uint64_t size) {
+  return extent.offset <= size && extent.length <= size - extent.offset;
+}
+
+// Hands the table's records to visit, a batch at a time, while visit answers true. False where
+// the file does not hold the table.
+template <typename Record, typename Visit>
+bool ReadEach(int descriptor, const Extent& table, Visit visit) noexcept {
+  constexpr std::uint64_t kBatch = 64;
+  std::array<Record, kBatch> batch{};
+  const std::uint64_t count = table.length / sizeof(Record);
+  for (std::uint64_t first = 0; first < count; first += kBatch) {
+    const auto taken = static_cast<std::size_t>(std::min(kBatch, count - first));
+    if (!ReadBytesAt(descriptor, table.offset + first * sizeof(Record),
+                     std::as_writable_bytes(std::span(batch.data(), taken)))) {
+      return false;
+    }
+    for (std::size_t index = 0; index < taken; ++index) {
+      if (!visit(batch[index])) {
+        return true;
+      }
+    }
+  }
+  return true;
+}
+
+// Hands each entry of the dynamic section before its end (DT_NULL) to visit, while visit
+// answers true.
+template <typename Visit>
+bool ReadEntries(int descriptor, const Extent& dynamic, Visit visit) noexcept {
+  return ReadEach<DynamicEntry>(descriptor, dynamic, [&](const DynamicEntry& entry) {
+    return entry.d_tag != DT_NULL && visit(entry);
+  });
+}
+
+// Longer than any path a file can be opened by, with its terminating NUL.
+constexpr std::size_t kLongestName = PATH_MAX;
+using NameBuffer = std::array<char, kLongestName>;
+
+enum class NameFault { kOutside, kUnended, kTooLong };
+
+struct Name {
+  std::string_view text;
+  std::optional<NameFault> fault;
+};
+
+// The string at offset in the string table, read into buffer a little at a time up to its NUL.
+Name ReadName(int descriptor, const Extent& strings, std::uint64_t offset,
+              NameBuffer& buffer) noexcept {
+  if (offset >= strings.length) {
+    return {{}, NameFault::kOutside};
+  }
+  const std::uint64_t left = strings.length - offset;
+  const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(left, kLongestName));
+  constexpr std::size_t kStep = 256;
+  for (std::size_t done = 0; done < limit;) {
+    const std::size_t taken = std::min(kStep, limit - done);
+    if (!ReadBytesAt(descriptor, strings.offset + offset + done,
+                     std::as_writable_bytes(std::span(buffer.data() + done, taken)))) {
+      return {{}, NameFault::kOutside};
+    }
+    if (const void* end = std::memchr(buffer.data() + done, '\0', taken)) {
+      const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - buffer.data());
+      return {std::string_view(buffer.data(), length), {}};
+    }
+    done += taken;
+  }
+  return {{}, left > kLongestName ? NameFault::kTooLong : NameFault::kUnended};
+}
+
+constexpr std::string_view NeededNameProblem(NameFault fault) {
+  switch (fault) {
+    case NameFault::kOutside:
+      return "a needed library's name outside the string table";
+    case NameFault::kUnended:
+      return "a needed library's name running past the string table";
+    case NameFault::kTooLong:
+      return "a needed library's name longer than any path";
+  }
+  return {};
 }
 
 }  // namespace
 
-std::optional<std::string_view> ElfImageProblem(int descriptor, std::uint64_t size) noexcept {
-  Header header{};
-  if (!ReadAt(descriptor, 0, header) || std::memcmp(header.e_ident, ELFMAG, SELFMAG) != 0) {
+ElfImage::ElfImage(int descriptor, std::uint64_t size) : descriptor_(descriptor), size_(size) {
+  if (std::optional<std::string> problem = Check()) {
+    problem_ = std::move(*problem);
+  }
+}
+
+std::optional<std::string> ElfImage::Check() {
+  Identity identity{};
+  if (!ReadBytesAt(descriptor_, 0, std::as_writable_bytes(std::span(identity))) ||
+      std::memcmp(identity.data(), ELFMAG, SELFMAG) != 0) {
     return "no ELF header";
   }
-  if (header.e_ident[EI_CLASS] != kNativeClass || header.e_ident[EI_DATA] != kNativeByteOrder) {
-    return "built for another machine";
+  if (const Target target = TargetOf(identity); target != OwnTarget()) {
+    return BuiltFor(target);
+  }
+  Header header{};
+  if (!ReadAt(descriptor_, 0, header)) {
+    return "no ELF header";
   }
   if (header.e_phentsize != sizeof(ProgramHeader)) {
     return "program headers of an unknown size";
   }
-  const std::uint64_t tableSize = std::uint64_t{header.e_phnum} * sizeof(ProgramHeader);
-  if (!Inside(header.e_phoff, tableSize, size)) {
+  const Extent programHeaders{header.e_phoff,
+                              std::uint64_t{header.e_phnum} * sizeof(ProgramHeader)};
+  if (!Inside(programHeaders, size_)) {
     return "program headers outside the file";
   }
-  for (std::uint64_t index = 0; index < header.e_phnum; ++index) {
-    ProgramHeader segment{};
-    if (!ReadAt(descriptor, header.e_phoff + index * sizeof segment, segment)) {
-      return "program headers outside the file";
+
+  std::optional<std::string_view> problem;
+  std::optional<ProgramHeader> dynamic;
+  const bool read =
+      ReadEach<ProgramHeader>(descriptor_, programHeaders, [&](const ProgramHeader& segment) {
+        if (segment.p_type == PT_LOAD && !Inside({segment.p_offset, segment.p_filesz}, size_)) {
+          problem = "a loadable segment outside the file";
+        } else if (segment.p_type == PT_DYNAMIC && dynamic) {
+          problem = "more than one dynamic section";
+        } else if (segment.p_type == PT_DYNAMIC) {
+          dynamic = segment;
+        }
+        return !problem;
+      });
+  if (!read) {
+    return "program headers outside the file";
+  }
+  if (problem) {
+    return std::string(*problem);
+  }
+  if (!dynamic) {
+    return std::nullopt;  // the dynamic loader says so itself
+  }
+
+  // What the dynamic loader reads by address, a loadable segment must hold in the file: the
+  // place in the file is the segment's offset plus the distance into the segment.
+  const auto inFile = [&](std::uint64_t address, std::uint64_t length) {
+    std::optional<Extent> found;
+    ReadEach<ProgramHeader>(descriptor_, programHeaders, [&](const ProgramHeader& segment) {
+      const std::uint64_t into = address - segment.p_vaddr;
+      if (segment.p_type == PT_LOAD && address >= segment.p_vaddr && into <= segment.p_filesz &&
+          length <= segment.p_filesz - into) {
+        found = Extent{segment.p_offset + into, length};
+      }
+      return !found;
+    });
+    return found;
+  };
+  dynamic_ = inFile(dynamic->p_vaddr, dynamic->p_memsz);
+  if (!dynamic_) {
+    return "a dynamic section outside its loadable segments";
+  }
+
+  std::optional<std::uint64_t> stringsAddress;
+  std::uint64_t stringsSize = 0;
+  if (!ReadEntries(descriptor_, *dynamic_, [&](const DynamicEntry& entry) {
+        if (entry.d_tag == DT_STRTAB) {
+          stringsAddress = entry.d_un.d_ptr;
+        } else if (entry.d_tag == DT_STRSZ) {
+          stringsSize = entry.d_un.d_val;
+        }
+        return true;
+      })) {
+    return "a dynamic section outside its loadable segments";
+  }
+  if (!stringsAddress) {
+    return "no string table";
+  }
+  const std::optional<Extent> strings = inFile(*stringsAddress, stringsSize);
+  if (!strings) {
+    return "a string table outside its loadable segments";
+  }
+  strings_ = *strings;
+
+  NameBuffer buffer;
+  ReadEntries(descriptor_, *dynamic_, [&](const DynamicEntry& entry) {
+    if (entry.d_tag == DT_NEEDED) {
+      if (const Name name = ReadName(descriptor_, strings_, entry.d_un.d_val, buffer); name.fault) {
+        problem = NeededNameProblem(*name.fault);
+      }
     }
-    if (segment.p_type == PT_LOAD && !Inside(segment.p_offset, segment.p_filesz, size)) {
-      return "a loadable segment outside the file";
-    }
+    return !problem;
+  });
+  if (problem) {
+    return std::string(*problem);
   }
   return std::nullopt;
 }
 
-std::vector<std::string> NeededLibraries(int descriptor, std::uint64_t size) {
-  Header header{};
-  if (!ReadAt(descriptor, 0, header)) {
-    return {};
+std::optional<std::size_t> ElfImage::NeededNameAtStart(std::string_view text) const noexcept {
+  if (!problem_.empty() || !dynamic_) {
+    return std::nullopt;
   }
-  std::vector<ProgramHeader> segments(header.e_phnum);
-  for (std::size_t index = 0; index < segments.size(); ++index) {
-    if (!ReadAt(descriptor, header.e_phoff + index * sizeof(ProgramHeader), segments[index])) {
-      return {};
-    }
-  }
-  const auto dynamic = std::ranges::find(segments, PT_DYNAMIC, &ProgramHeader::p_type);
-  if (dynamic == segments.end() || !Inside(dynamic->p_offset, dynamic->p_filesz, size)) {
-    return {};
-  }
-  std::vector<std::uint64_t> names;  // offsets into the string table
-  std::uint64_t tableAddress = 0;
-  std::uint64_t tableSize = 0;
-  for (std::uint64_t at = 0; at + sizeof(DynamicEntry) <= dynamic->p_filesz;
-       at += sizeof(DynamicEntry)) {
-    DynamicEntry entry{};
-    if (!ReadAt(descriptor, dynamic->p_offset + at, entry) || entry.d_tag == DT_NULL) {
-      break;
-    }
+  std::optional<std::size_t> length;
+  NameBuffer buffer;
+  ReadEntries(descriptor_, *dynamic_, [&](const DynamicEntry& entry) {
     if (entry.d_tag == DT_NEEDED) {
-      names.push_back(entry.d_un.d_val);
-    } else if (entry.d_tag == DT_STRTAB) {
-      tableAddress = entry.d_un.d_ptr;
-    } else if (entry.d_tag == DT_STRSZ) {
-      tableSize = entry.d_un.d_val;
+      const Name name = ReadName(descriptor_, strings_, entry.d_un.d_val, buffer);
+      if (!name.fault && text.starts_with(name.text) &&
+          text.substr(name.text.size()).starts_with(": ")) {
+        length = name.text.size();
+      }
     }
-  }
-  // The string table is named by its address once loaded: the loadable segment that holds it
-  // gives its place in the file.
-  const auto holder = std::ranges::find_if(segments, [&](const ProgramHeader& segment) {
-    return segment.p_type == PT_LOAD && tableAddress >= segment.p_vaddr &&
-           tableAddress - segment.p_vaddr < segment.p_filesz;
+    return !length;
   });
-  if (holder == segments.end()) {
-    return {};
-  }
-  const std::uint64_t tableOffset = holder->p_offset + (tableAddress - holder->p_vaddr);
-  if (!Inside(tableOffset, tableSize, size)) {
-    return {};
-  }
-  std::string table(static_cast<std::size_t>(tableSize), '\0');
-  if (!ReadBytesAt(descriptor, tableOffset, table)) {
-    return {};
-  }
-  std::vector<std::string> needed;
-  for (const std::uint64_t name : names) {
-    if (name < table.size()) {
-      needed.emplace_back(table.c_str() + name);
-    }
-  }
-  return needed;
+  return length;
 }
 
 }  // namespace v1

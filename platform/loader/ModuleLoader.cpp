@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <memory>
+#include <new>
 #include <utility>
 
 #include "gesnpx/platform/window/WindowBackend.h"
@@ -39,7 +41,8 @@ std::string FileToLoad(std::string_view path) {
 class OpenFile {
  public:
   explicit OpenFile(const std::string& path) noexcept
-      : descriptor_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)) {}
+      : descriptor_(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)),
+        error_(errno) {}
   OpenFile(const OpenFile&) = delete;
   OpenFile& operator=(const OpenFile&) = delete;
   ~OpenFile() {
@@ -48,46 +51,50 @@ class OpenFile {
     }
   }
   int Get() const noexcept { return descriptor_; }
+  int Error() const noexcept { return error_; }
 
  private:
   int descriptor_;
+  int error_;
 };
 
 // Why the file cannot be handed to dlopen, which would map it whole and wait on a FIFO. Opened
-// without blocking, only a regular file whose image lies inside it passes.
-std::optional<std::string> FileProblem(const std::string& file) {
-  const OpenFile opened(file);
+// without blocking, only a regular file passes.
+std::optional<std::string> FileProblem(const OpenFile& opened, struct stat& status) {
   if (opened.Get() < 0) {
-    return errno == ENOENT ? std::string("no such file")
-                           : "cannot open (" + std::string(std::strerror(errno)) + ")";
+    return opened.Error() == ENOENT
+               ? std::string("no such file")
+               : "cannot open (" + std::string(std::strerror(opened.Error())) + ")";
   }
-  struct stat status {};
   if (fstat(opened.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return "not a regular file";
-  }
-  if (const auto problem =
-          ElfImageProblem(opened.Get(), static_cast<std::uint64_t>(status.st_size))) {
-    return "not a loadable library (" + std::string(*problem) + ")";
   }
   return std::nullopt;
 }
 
-// Why dlopen refused a file that FileProblem passed: a library it needs that the dynamic
-// loader did not find is named as one. The loader's text begins with that library's name as
-// the file gives it, where a library it found and could not use is named by its path.
-std::string LoaderProblem(const std::string& file, const std::string& error) {
-  const OpenFile opened(file);
-  struct stat status {};
-  if (opened.Get() >= 0 && fstat(opened.Get(), &status) == 0) {
-    for (const std::string& needed :
-         NeededLibraries(opened.Get(), static_cast<std::uint64_t>(status.st_size))) {
-      if (error.starts_with(needed + ": ")) {
-        return "needs " + needed + ", which the dynamic loader cannot find";
-      }
-    }
+// Why dlopen refused an image that passed its check. Where the loader's text begins with the
+// name of a library the module needs, as the module gives it, "cannot find" is said only where
+// the loader found no such file; what else it said of that library stands in its own words.
+std::string LoaderProblem(const ElfImage& image, const std::string& error) {
+  const std::optional<std::size_t> length = image.NeededNameAtStart(error);
+  if (!length) {
+    return "not a loadable library (" + error + ")";
   }
-  return "not a loadable library (" + error + ")";
+  const std::string_view needed = std::string_view(error).substr(0, *length);
+  const std::string_view said = std::string_view(error).substr(*length + 2);
+  const std::string absent = std::string(": ") + std::strerror(ENOENT);
+  if (said.ends_with(absent)) {
+    return "needs " + std::string(needed) + ", which the dynamic loader cannot find";
+  }
+  return "needs " + std::string(needed) + ", which the dynamic loader cannot load (" +
+         std::string(said) + ")";
 }
+
+struct CloseLibrary {
+  void operator()(void* library) const noexcept { dlclose(library); }
+};
+// A library opened by dlopen and closed again unless handed on.
+using OpenedLibrary = std::unique_ptr<void, CloseLibrary>;
 
 // The loads of each image that are not freed yet, by the handle dlopen gives it: dlopen hands
 // every load of one file the same handle, and the entry point is told of the first load and of
@@ -139,31 +146,40 @@ void LoadedModule::Free() noexcept {
   entry_ = nullptr;
 }
 
-ModuleLoad LoadModule(std::string_view path) {
+// Every step that allocates comes before the entry point is told of the load, so that running
+// out of memory leaves nothing attached and nothing open.
+ModuleLoad LoadModule(std::string_view path) try {
   if (!OnUserInterfaceThread("LoadModule")) {
     return {std::nullopt, "called on another thread than the user-interface thread"};
   }
+  std::string named(path);
   const std::string file = FileToLoad(path);
-  if (std::optional<std::string> problem = FileProblem(file)) {
+  const OpenFile opened(file);
+  struct stat status {};
+  if (std::optional<std::string> problem = FileProblem(opened, status)) {
     return {std::nullopt, std::move(*problem)};
   }
-  void* library = dlopen(file.c_str(), kOpenFlags);
-  if (!library) {
-    return {std::nullopt, LoaderProblem(file, LastLoaderError())};
+  const ElfImage image(opened.Get(), static_cast<std::uint64_t>(status.st_size));
+  if (!image.Problem().empty()) {
+    return {std::nullopt, "not a loadable library (" + image.Problem() + ")"};
   }
-  auto entry = reinterpret_cast<ModuleEntryPoint>(dlsym(library, kModuleEntryPointName));
+  OpenedLibrary library(dlopen(file.c_str(), kOpenFlags));
+  if (!library) {
+    return {std::nullopt, LoaderProblem(image, LastLoaderError())};
+  }
+  auto entry = reinterpret_cast<ModuleEntryPoint>(dlsym(library.get(), kModuleEntryPointName));
   if (!entry) {
-    dlclose(library);
     return {std::nullopt, std::string("not a module: no entry point ") + kModuleEntryPointName};
   }
-  unsigned& loads = Loads()[library];
-  if (loads == 0 && !entry(library, DLL_PROCESS_ATTACH, nullptr)) {
-    Loads().erase(library);
-    dlclose(library);
+  const auto [loads, first] = Loads().try_emplace(library.get(), 0);
+  if (first && !entry(library.get(), DLL_PROCESS_ATTACH, nullptr)) {
+    Loads().erase(loads);
     return {std::nullopt, "the module refused to attach"};
   }
-  ++loads;
-  return {LoadedModule(std::string(path), library, entry), {}};
+  ++loads->second;
+  return {LoadedModule(std::move(named), library.release(), entry), {}};
+} catch (const std::bad_alloc&) {
+  return {std::nullopt, "out of memory"};
 }
 
 }  // namespace v1

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/LibraryImage.h"
 #include "support/LoadedDriver.h"
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
@@ -129,6 +130,21 @@ TEST(InfoCommandTest, NamesALibraryTheModuleNeedsAndCannotFind) {
   EXPECT_EQ(run.errors,
             "plchost: cannot load module " + copy +
                 ": needs libgesnpx-korrin.so.1, which the dynamic loader cannot find\n");
+}
+
+// The dynamic section of the module lies where no loadable segment maps it: plchost says so,
+// where the dynamic loader would read it from unmapped memory.
+TEST(InfoCommandTest, RefusesAMalformedModuleAndLives) {
+  const ScratchFolder folder;
+  const std::string copy = folder.Path("malformed.so");
+  WriteBytes(copy, LibraryImage().DynamicAt(kFarAway).Build());
+
+  const CommandResult run = RunCommand(PlchostPath() + " --module " + copy + " info");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "plchost: cannot load module " + copy +
+                            ": not a loadable library (a dynamic section outside its loadable "
+                            "segments)\n");
 }
 
 TEST(InfoCommandTest, VersionNamesThePackageAndTheModule) {
