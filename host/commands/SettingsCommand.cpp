@@ -183,8 +183,8 @@ std::optional<int> UnplayedActions(const Script& script, const EventPrinter& pri
 
 // With values given: 0 once "Ok" has saved them or when they changed nothing, 1 after one line
 // on standard error when the dialog refused one, 2 for a list's text that the list does not
-// show.
-int ValuesOutcome(const Script& script, const EventPrinter& printer) {
+// show, 3 when "Ok" could not save file because another program keeps it locked.
+int ValuesOutcome(const std::string& file, const Script& script, const EventPrinter& printer) {
   const auto& stopped = printer.Stopped();
   if (stopped && stopped->action == script.unchangedAt) {
     return kExitTrue;
@@ -196,6 +196,11 @@ int ValuesOutcome(const Script& script, const EventPrinter& printer) {
     if (field && focus != stopped->state.controls.end()) {
       std::cerr << "plchost: \"Ok\" refused " << field->name << " '" << EscapedLatin1(focus->text)
                 << "'; nothing saved\n";
+    } else if (const std::optional<FileInUse> inUse = FindFileInUse(file, KeptOut::kSave)) {
+      // The values were taken, so the save failed: another program keeps the file locked.
+      std::cerr << "plchost: \"Ok\" could not save: " << InUseText(file, *inUse)
+                << "; nothing saved\n";
+      return kExitInUse;
     } else {
       std::cerr << "plchost: \"Ok\" did not close the dialog; nothing saved\n";
     }
@@ -257,7 +262,8 @@ int Outcome(const SettingsArguments& arguments, const Script& script, const File
   if (const std::optional<int> unplayed = UnplayedActions(script, printer)) {
     return *unplayed;
   }
-  const int status = script.values.empty() ? kExitTrue : ValuesOutcome(script, printer);
+  const int status =
+      script.values.empty() ? kExitTrue : ValuesOutcome(arguments.file, script, printer);
   if (!complete) {
     return std::max(status, kExitFalse);
   }

@@ -341,6 +341,14 @@ TEST(AtrCommandTest, ASharedLockKeepsASaveOutButNoRead) {
   EXPECT_EQ(create.status, 3);
   EXPECT_EQ(create.errors,
             "plchost: atr create: " + InUseLine(path, other, LockKind::kFlockShared) + "\n");
+  // The dialog opens on what it read, and its "Ok" cannot save.
+  const CommandResult set = RunCommand(PlchostPath() + " settings " + path + " --set parity=odd");
+  EXPECT_EQ(set.status, 3);
+  EXPECT_EQ(set.output,
+            "message  Error M03_7:  Unable to save PLC attributes file (*.atr). (style 0x30, "
+            "help 0)\n");
+  EXPECT_EQ(set.errors, "plchost: \"Ok\" could not save: " +
+                            InUseLine(path, other, LockKind::kFlockShared) + "; nothing saved\n");
   EXPECT_EQ(ReadBytes(path), mine);
 }
 
