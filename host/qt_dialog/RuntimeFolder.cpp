@@ -138,7 +138,8 @@ void WriteMarker(int self) {
     return;  // the run goes on; only a crash would leave its folder, for good
   }
   const std::string text = MarkerText(status);
-  static_cast<void>(::write(marker, text.data(), text.size()));
+  // A short write leaves a marker that names no folder, which no later run takes for this one's.
+  [[maybe_unused]] const ssize_t written = ::write(marker, text.data(), text.size());
   ::close(marker);
 }
 
