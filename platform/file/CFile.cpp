@@ -54,7 +54,9 @@ bool CFile::Open(LPCSTR path, UINT openFlags, CFileException* error) noexcept {
       continue;
     }
     // Opening a FIFO or a device can wait for another party; without waiting, what opened is
-    // then refused unless it is a regular file.
+    // then refused unless it is a regular file. The descriptor stays non-blocking: a file on a
+    // disk ignores that, and a regular-looking file that reads like a stream (/proc/kmsg, a
+    // file system in user space) answers "would block" instead of waiting for ever.
     FileSystem& system = CurrentFileSystem();
     Descriptor opened(system.OpenAt(AT_FDCWD, path, mode.system | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
                                     kNewFileMode));
@@ -70,10 +72,6 @@ bool CFile::Open(LPCSTR path, UINT openFlags, CFileException* error) noexcept {
     // locked for longer does not open: it is in use, which says nothing of what it holds.
     if (mode.flags == modeRead && TakeLock(system, opened.Get(), LOCK_SH) == LockTaken::kBusy) {
       return Refused(error, errno, CFileException::sharingViolation);
-    }
-    const int flags = system.Fcntl(opened.Get(), F_GETFL, 0);
-    if (flags < 0 || system.Fcntl(opened.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      return Refused(error, errno);
     }
     descriptor_ = opened.Release();
     return true;

@@ -113,21 +113,6 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CFileNonRegularTest,
                                   (paramInfo.param.flags == CFile::modeRead ? "Read" : "Create");
                          });
 
-class CFileFlagsFaultTest : public testing::TestWithParam<int> {};
-
-TEST_P(CFileFlagsFaultTest, AFileWhoseWaitingCannotBeTurnedBackOnDoesNotOpen) {
-  ScratchFolder folder;
-  WriteBytes(folder.Path("file"), kContent);
-  FaultyFileSystem system(FileStep::kFlags, GetParam());
-  ScopedFileSystem installed(system);
-  CFile file;
-  EXPECT_FALSE(file.Open(folder.Path("file").c_str(), CFile::modeRead));
-  EXPECT_FALSE(file.IsOpen());
-  EXPECT_EQ(system.Calls(FileStep::kClose), 1) << "the descriptor opened is closed";
-}
-
-INSTANTIATE_TEST_SUITE_P(GetAndSet, CFileFlagsFaultTest, testing::Values(1, 2));
-
 // Why an open failed: only "nothing there" is told apart, for the callers that may then make a
 // file; the system's own error comes along.
 TEST(CFileTest, AFailedOpenTellsWhetherNothingIsThere) {

@@ -47,7 +47,8 @@ class GESNPX_API CFile {
   // a write lock of fcntl for about a second does not open (sharingViolation, EWOULDBLOCK).
   bool Open(LPCSTR path, UINT openFlags, CFileException* error = nullptr) noexcept;
 
-  // Reads up to count bytes, fewer only where the file ends; nothing on a read error.
+  // Reads up to count bytes, fewer only where the file ends; nothing on a read error, such as
+  // a file that has nothing to give yet (EAGAIN), whose read would wait for another party.
   std::optional<UINT> Read(void* buffer, UINT count) noexcept;
   // Writes all count bytes; false on a write error.
   bool Write(const void* buffer, UINT count) noexcept;
