@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "FileInUse.h"
+#include "FileSizeLimit.h"
 #include "JsonWriter.h"
 #include "MessageOutput.h"
 #include "ModuleSession.h"
@@ -76,7 +77,8 @@ NotSaved WhyNotSaved(const std::string& path) {
       ::stat(folder.c_str(), &status) == 0 && !MayFollowLink(StatusOf(link), StatusOf(status))) {
     return {"permission denied: " + path + " is another user's link in a sticky folder"};
   }
-  if (::stat(path.c_str(), &status) == 0) {
+  const bool present = ::stat(path.c_str(), &status) == 0;
+  if (present) {
     if (S_ISDIR(status.st_mode)) {
       return {path + " is a folder"};
     }
@@ -90,7 +92,14 @@ NotSaved WhyNotSaved(const std::string& path) {
       return {InUseText(path, *inUse), kExitInUse};
     }
   }
-  if (::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) != 0) {
+  const bool newFileAllowed = ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
+  // Where the save could write, in place or to a new file, the limit may be what stopped it.
+  if (present || newFileAllowed) {
+    if (std::optional<std::string> past = PastTheFileSizeLimit(atr::FileSize(0))) {
+      return {*past};
+    }
+  }
+  if (!newFileAllowed) {
     return {"permission denied: no new file can be made in " + folder};
   }
   return {"the file could not be saved"};
@@ -166,7 +175,12 @@ int RunCheck(const HostOptions& options, const AtrArguments& arguments) {
   return inUse ? kExitInUse : ExitFor(exists && matches);
 }
 
-int RunShow(const HostOptions&, const AtrArguments& arguments) {
+int RunShow(const HostOptions& options, const AtrArguments& arguments) {
+  // The decoding is plchost's own; the module is loaded all the same, so that one that does
+  // not load fails this command as it fails the others.
+  if (!OpenModule(options.modulePath)) {
+    return kExitUsage;
+  }
   std::array<std::uint8_t, atr::kLongestFile> bytes{};
   std::optional<UINT> size;
   CFile file;

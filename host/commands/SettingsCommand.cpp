@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FileInUse.h"
+#include "FileSizeLimit.h"
 #include "ModuleSession.h"
 #include "Utf8.h"
 #include "commands/Commands.h"
@@ -18,6 +19,7 @@
 #include "dialog_script/EventPrinter.h"
 #include "dialog_script/FieldSettings.h"
 #include "dialog_script/FileSummary.h"
+#include "gesnpx/atr_format.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
@@ -202,7 +204,9 @@ int ValuesOutcome(const std::string& file, const Script& script, const EventPrin
                 << "; nothing saved\n";
       return kExitInUse;
     } else {
-      std::cerr << "plchost: \"Ok\" did not close the dialog; nothing saved\n";
+      const std::optional<std::string> past = PastTheFileSizeLimit(atr::FileSize(0));
+      std::cerr << "plchost: \"Ok\" did not close the dialog" << (past ? ": " + *past : "")
+                << "; nothing saved\n";
     }
     return kExitFalse;
   }

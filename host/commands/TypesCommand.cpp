@@ -3,6 +3,7 @@
 #include <string>
 
 #include "JsonWriter.h"
+#include "ModuleSession.h"
 #include "StandardOutput.h"
 #include "commands/Commands.h"
 #include "commands/MemoryTypes.h"
@@ -62,7 +63,12 @@ void AppendReadable(StandardOutput& out, MEMORY_TYPE type) {
   out.Append(line);
 }
 
-int RunTypes(bool json) {
+int RunTypes(const HostOptions& options, bool json) {
+  // The types are those of the published map that the module is built from; the module is
+  // loaded all the same, so that one that does not load fails this command as it fails others.
+  if (!OpenModule(options.modulePath)) {
+    return kExitUsage;
+  }
   StandardOutput out;
   JsonWriter writer(out);
   for (MEMORY_TYPE type = 0; type < kMemoryMap.size(); ++type) {
@@ -79,5 +85,5 @@ Command AddTypesCommand(CLI::App& app) {
       "types", "List every memory type of the driver with the numbers each access takes");
   auto json = std::make_shared<bool>(false);
   parser->add_flag("--json", *json, "Print one JSON object per type");
-  return {parser, [json](const HostOptions&) { return RunTypes(*json); }};
+  return {parser, [json](const HostOptions& options) { return RunTypes(options, *json); }};
 }

@@ -42,15 +42,17 @@ INSTANTIATE_TEST_SUITE_P(Kinds, AtrCommandNonRegularFileTest, testing::ValuesIn(
                            return std::string(NonRegularKindName(paramInfo.param));
                          });
 
-struct FullDiskCase {
-  const char* name;
-  const char* signal;  // what the shell does with SIGXFSZ before it starts plchost
-  int status;          // as the shell reports it: 128 + the signal that killed plchost
-  const char* output;
-  friend void PrintTo(const FullDiskCase& full, std::ostream* out) { *out << full.name; }
-};
+// plchost under a file size limit of 0: the shell does with SIGXFSZ what signal says first, and
+// plchost's standard error goes with its output, in the order written, through the pipe, which
+// the limit leaves alone.
+CommandResult UnderNoFileSize(const char* signal, const std::string& prefix,
+                              const std::string& arguments) {
+  return RunCommand("sh -c \"" + std::string(signal) + "ulimit -f 0; exec " + prefix +
+                    PlchostPath() + " " + arguments + " 2>&1\"");
+}
 
-class AtrCommandFullDiskTest : public testing::TestWithParam<FullDiskCase> {};
+// What the shell does with SIGXFSZ before it starts plchost, which ignores it either way.
+class AtrCommandFullDiskTest : public testing::TestWithParam<const char*> {};
 
 // The owner of a file in a folder of someone else's saves it where not one byte may be
 // written: the save writes in place, fails, and the file keeps its bytes.
@@ -66,21 +68,66 @@ TEST_P(AtrCommandFullDiskTest, ACreateThatCannotWriteInPlaceLeavesTheFileWhole) 
   }
   fs::permissions(folder.Root(), fs::perms(0755));
   fs::permissions(folder.Path("ro"), fs::perms(0555));
-  const CommandResult run =
-      RunCommand("sh -c \"" + std::string(GetParam().signal) + "ulimit -f 0; exec " + user +
-                 PlchostPath() + " atr create " + path + " --json\"");
-  EXPECT_EQ(run.status, GetParam().status);
-  EXPECT_EQ(run.output, GetParam().output);
+  const CommandResult run = UnderNoFileSize(GetParam(), user, "atr create " + path + " --json");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(
+      run.output,
+      "{\"result\":false,\"messages\":[]}\nplchost: atr create: the save went past the file size "
+      "limit of 0 bytes (ulimit -f)\n");
   EXPECT_EQ(ReadBytes(path), AtrFileWithIds(2));
   EXPECT_EQ(fs::directory_iterator(folder.Path("ro"))->path(), path) << "the one file there";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, AtrCommandFullDiskTest,
-                         testing::Values(FullDiskCase{"Ignored", "trap '' XFSZ; ", 1,
-                                                      "{\"result\":false,\"messages\":[]}\n"},
-                                         FullDiskCase{"Default", "", 128 + SIGXFSZ, ""}),
-                         [](const testing::TestParamInfo<FullDiskCase>& paramInfo) {
-                           return std::string(paramInfo.param.name);
+INSTANTIATE_TEST_SUITE_P(Signals, AtrCommandFullDiskTest, testing::Values("trap '' XFSZ; ", ""),
+                         [](const testing::TestParamInfo<const char*>& paramInfo) {
+                           return std::string(*paramInfo.param ? "Ignored" : "Default");
                          });
+
+struct SizeLimitCase {
+  const char* name;
+  const char* arguments;  // FILE stands for the file's path
+  bool present;           // whether the file is there before
+  const char* output;
+  friend void PrintTo(const SizeLimitCase& limit, std::ostream* out) { *out << limit.name; }
+};
+
+class AtrCommandSizeLimitTest : public testing::TestWithParam<SizeLimitCase> {};
+
+// In a folder of one's own the save goes through a new file, which the limit stops: the run
+// says so and every file is as it was, no new one left behind.
+TEST_P(AtrCommandSizeLimitTest, ASavePastTheLimitSaysSoAndChangesNoFile) {
+  ScratchFolder folder;
+  const std::string path = folder.Path("f.atr");
+  if (GetParam().present) {
+    WriteBytes(path, AtrFileWithIds(2));
+  }
+  std::string arguments = GetParam().arguments;
+  arguments.replace(arguments.find("FILE"), 4, path);
+  const CommandResult run = UnderNoFileSize("", "", arguments);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, GetParam().output);
+  EXPECT_EQ(folder.Names(),
+            GetParam().present ? std::vector<std::string>{"f.atr"} : std::vector<std::string>{});
+  if (GetParam().present) {
+    EXPECT_EQ(ReadBytes(path), AtrFileWithIds(2));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AtrCommandSizeLimitTest,
+    testing::Values(
+        SizeLimitCase{"CreateOver", "atr create FILE", true,
+                      "result        false\nplchost: atr create: the save went past the file "
+                      "size limit of 0 bytes (ulimit -f)\n"},
+        SizeLimitCase{"CreateNew", "atr create FILE", false,
+                      "result        false\nplchost: atr create: the save went past the file "
+                      "size limit of 0 bytes (ulimit -f)\n"},
+        SizeLimitCase{"Settings", "settings FILE --set parity=odd", true,
+                      "message  Error M03_7:  Unable to save PLC attributes file (*.atr). (style "
+                      "0x30, help 0)\nplchost: \"Ok\" did not close the dialog: the save went "
+                      "past the file size limit of 0 bytes (ulimit -f); nothing saved\n"}),
+    [](const testing::TestParamInfo<SizeLimitCase>& paramInfo) {
+      return std::string(paramInfo.param.name);
+    });
 
 }  // namespace

@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <filesystem>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "support/AtrFiles.h"
 #include "support/LibraryImage.h"
 #include "support/LoadedDriver.h"
 #include "support/RunCommand.h"
@@ -176,6 +178,39 @@ TEST(InfoCommandTest, VersionWithAModuleThatDoesNotLoadStillNamesThePackage) {
   EXPECT_EQ(run.output, "plchost (gesnpx) " GESNPX_VERSION "\n");
   EXPECT_EQ(run.errors, "plchost: cannot load module /nonexistent/m.so: no such file\n");
 }
+
+class ModuleThatDoesNotLoadTest : public testing::TestWithParam<const char*> {};
+
+// Every command loads the module, also those that print the host's own tables or decoding;
+// one that does not load fails each alike, and the file named is as it was.
+TEST_P(ModuleThatDoesNotLoadTest, FailsTheCommandAndLeavesTheFile) {
+  const ScratchFolder folder;
+  const std::string file = folder.Path("f.atr");
+  WriteBytes(file, AtrFileWithIds(2));
+  std::string arguments = GetParam();
+  if (const std::size_t at = arguments.find("FILE"); at != std::string::npos) {
+    arguments.replace(at, 4, file);
+  }
+  const CommandResult run =
+      RunCommand(PlchostPath() + " --module /nonexistent/m.so " + arguments, "%R1\n");
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(run.errors, "plchost: cannot load module /nonexistent/m.so: no such file\n");
+  EXPECT_EQ(ReadBytes(file), AtrFileWithIds(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, ModuleThatDoesNotLoadTest,
+                         testing::Values("info", "types", "types --json", "validate",
+                                         "rebuild 9 0 0 0 0", "atr check FILE", "atr create FILE",
+                                         "atr show FILE", "atr show FILE --json",
+                                         "settings FILE --set parity=odd"),
+                         [](const testing::TestParamInfo<const char*>& paramInfo) {
+                           std::string name;
+                           for (const char* at = paramInfo.param; *at; ++at) {
+                             name += std::isalnum(static_cast<unsigned char>(*at)) ? *at : '_';
+                           }
+                           return name;
+                         });
 
 TEST(InfoCommandTest, UsageErrorsExitWithTwo) {
   EXPECT_EQ(RunCommand(PlchostPath()).status, 2);
