@@ -160,8 +160,9 @@ void Server::AnswerDueReads() {
     if (read.due > now) {
       continue;
     }
-    const std::size_t from = std::min<std::size_t>(read.offset, content_.size());
-    const std::size_t count = std::min<std::size_t>(read.size, content_.size() - from);
+    const std::uint64_t size = content_.size();
+    const auto from = static_cast<std::size_t>(std::min(read.offset, size));
+    const auto count = static_cast<std::size_t>(std::min<std::uint64_t>(read.size, size - from));
     fuse_in_header request{};
     request.unique = read.unique;
     Reply(device_, request, 0, content_.data() + from, count);
