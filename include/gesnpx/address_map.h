@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/LanguageStandard.h"
 
 // The driver's address language: the PLC's twelve memory types, their letters, class and
@@ -213,3 +215,5 @@ constexpr bool IsValidId(std::uint32_t id) {
 }
 
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "gesnpx/platform/base/LanguageStandard.h"
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
+#include "gesnpx/platform/base/FrameworkNames.h"
 
 // The layout of an attributes file (.atr): a 52-byte header, then one 9-byte record for each
 // stored ID string. Shared by the module's reader and writer and by any host that decodes the
@@ -12,7 +14,7 @@
 #include <span>
 #include <string_view>
 
-namespace atr {
+namespace gesnpx::atr {
 
 inline constexpr std::size_t kHeaderSize = 52;
 inline constexpr std::size_t kIdRecordSize = 9;
@@ -84,4 +86,6 @@ static_assert(kDefaultId + kTextFieldSize == kBaudRate);
 static_assert(kIdText + kTextFieldSize == kIdRecordSize);
 static_assert(LengthWord(0) == 20 && LengthWord(kMostIds) == 164 && kLongestFile == 196);
 
-}  // namespace atr
+}  // namespace gesnpx::atr
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

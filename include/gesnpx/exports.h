@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 // The driver module's exports, as a host finds them by name. The module defines them; a host
 // looks them up with the platform's loader and calls them through the pointer types below.
 // No export lets an exception out: one that fails inside answers false (PlcDetails: writes
@@ -24,26 +26,27 @@ GESNPX_API extern std::uint8_t Plc_Protocol_code;
 GESNPX_API extern gesnpx::CString Plc_Name;
 
 // Fills every field of the host's details record; a null record is left alone. [ui-thread]
-GESNPX_API void PlcDetails(PlcDetailsRecord* details) noexcept;
+GESNPX_API void PlcDetails(gesnpx::PlcDetailsRecord* details) noexcept;
 
 // Compiles an address text into the host's record and applies the requested class and size
 // checks. The record changes only when the text is an address; text is never changed.
 // [ui-thread]
-GESNPX_API bool ValidatePlc(AddressRecord* record, const char* text, std::uint32_t expectedClass,
-                            std::int32_t wordData, bool checkClass, bool checkSize) noexcept;
+GESNPX_API bool ValidatePlc(gesnpx::AddressRecord* record, const char* text,
+                            std::uint32_t expectedClass, std::int32_t wordData, bool checkClass,
+                            bool checkSize) noexcept;
 // The same with the codec's messages turned off, for as long as the module stays loaded.
 // [ui-thread]
-GESNPX_API bool ValidatePlcWithOutMsg(AddressRecord* record, const char* text,
+GESNPX_API bool ValidatePlcWithOutMsg(gesnpx::AddressRecord* record, const char* text,
                                       std::uint32_t expectedClass, std::int32_t wordData,
                                       bool checkClass, bool checkSize) noexcept;
 
-// Writes the canonical text of a compiled address into out, which holds kAddressTextSize
-// bytes. The third argument is not read. [ui-thread]
-GESNPX_API bool ReBuildAddress(const AddressRecord* record, char* out,
+// Writes the canonical text of a compiled address into out, which holds
+// gesnpx::kAddressTextSize bytes. The third argument is not read. [ui-thread]
+GESNPX_API bool ReBuildAddress(const gesnpx::AddressRecord* record, char* out,
                                std::uint32_t ignored) noexcept;
 // The same with the codec's messages turned off, for as long as the module stays loaded.
 // [ui-thread]
-GESNPX_API bool ReBuildAddressWithOutMsg(const AddressRecord* record, char* out,
+GESNPX_API bool ReBuildAddressWithOutMsg(const gesnpx::AddressRecord* record, char* out,
                                          std::uint32_t ignored) noexcept;
 
 // The attributes file at path: whether it opens for reading; whether it opens and begins
@@ -63,12 +66,18 @@ GESNPX_API bool LaunchObjectTolvText(gesnpx::CString path) noexcept;
 
 }  // extern "C"
 
+namespace gesnpx {
+
 // The type of each export, as a host calls it through the address it looked up.
-using PlcDetailsFunction = decltype(&PlcDetails);
-using ValidatePlcFunction = decltype(&ValidatePlc);
-using ReBuildAddressFunction = decltype(&ReBuildAddress);
-using AtrFileFunction = decltype(&IsAtrFileExist);
-using LaunchFunction = decltype(&LaunchObject);
+using PlcDetailsFunction = decltype(&::PlcDetails);
+using ValidatePlcFunction = decltype(&::ValidatePlc);
+using ReBuildAddressFunction = decltype(&::ReBuildAddress);
+using AtrFileFunction = decltype(&::IsAtrFileExist);
+using LaunchFunction = decltype(&::LaunchObject);
 
 // The longest canonical address text, '16-%I12273*', and its terminator.
 inline constexpr std::size_t kAddressTextSize = 12;
+
+}  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

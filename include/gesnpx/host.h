@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 // What a host needs of the platform to load the driver and let the user work with it: the
 // loader, the text type, the message and help presenters it installs, and the window backend
 // the settings dialog runs on (the headless one here, with the builders of its user actions;
@@ -16,3 +18,5 @@
 #include "gesnpx/platform/window/UserScript.h"
 #include "gesnpx/platform/window/WindowBackend.h"
 #include "gesnpx/platform/window/WindowObserver.h"
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/LanguageStandard.h"
 
 #include <cstdint>
@@ -19,3 +21,5 @@ inline constexpr std::uint32_t kSettingsTemplateId = 7000;
 inline constexpr std::uint32_t kSettingsHelpContext = 0x30000;
 
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

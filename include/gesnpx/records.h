@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 // The records that the driver module and its host share. Their published layout is the
 // 32-bit one; on x86-64 the same structs take their natural layout. Both are pinned below.
 
@@ -7,6 +9,8 @@
 #include <cstdint>
 
 #include "gesnpx/platform/string/CString.h"
+
+namespace gesnpx {
 
 // A compiled address: five bytes that the module allocates with the global operator new and
 // the host owns (and deletes) from the moment it is stored in an AddressRecord.
@@ -21,27 +25,27 @@ struct CompiledAddress {
 // The host's address record.
 struct AddressRecord {
   CompiledAddress* compiled;
-  std::uint32_t typeClass;   // 0 for a general memory type (G, M, T, R), else 1
-  std::uint32_t bitAccess;   // 1 for single-bit access, 0 for word access
-  std::uint32_t resolved;    // 1 once an address was compiled into the record
-  gesnpx::CString hostText;  // the host's own; copied, never read
+  std::uint32_t typeClass;  // 0 for a general memory type (G, M, T, R), else 1
+  std::uint32_t bitAccess;  // 1 for single-bit access, 0 for word access
+  std::uint32_t resolved;   // 1 once an address was compiled into the record
+  CString hostText;         // the host's own; copied, never read
   std::uint8_t hostBytes[10];
 };
 
 // The host's details record. The host's record may be longer; nothing after flag3 and
 // nothing in the padding after protocolCode belongs to the module.
 struct PlcDetailsRecord {
-  gesnpx::CString displayName;
-  gesnpx::CString shortName;
+  CString displayName;
+  CString shortName;
   std::uint8_t mfgCode;
   std::uint8_t modelCode;
   std::uint8_t protocolCode;
-  gesnpx::CString mfgName;
-  gesnpx::CString modelName;
-  gesnpx::CString protocolName;
-  gesnpx::CString helpFileName;
+  CString mfgName;
+  CString modelName;
+  CString protocolName;
+  CString helpFileName;
   // Constants the host reads for this driver and the module writes as they are: number2 is the
-  // help context of the settings dialog (gesnpx::kSettingsHelpContext); what the host makes of
+  // help context of the settings dialog (kSettingsHelpContext); what the host makes of
   // the others and of the flags is its own.
   std::uint32_t number1;
   std::uint32_t number2;
@@ -119,3 +123,7 @@ static_assert(sizeof(PlcDetailsRecord) == 88);
 #else
 #error "the record layout is pinned for i386 and x86-64 only"
 #endif
+
+}  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 // The fields of the settings dialog (template kSettingsTemplateId): for each, a stable name for
 // scripts and docs, the control that shows it, what it holds and within which limits, the value
 // of the attributes file it shows and sets, and the label beside it. The dialog's data exchange
@@ -223,3 +225,5 @@ static_assert(static_cast<std::size_t>(SettingsFieldNamed("default-id").most) ==
 }  // namespace detail
 
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -10,10 +10,14 @@
 
 #include <cstdio>
 
-static_assert(TRUE == 1 && FALSE == 0, "whichever header defined them, they mean 1 and 0");
-
 int main() {
+  // A library's TRUE and FALSE macros, given back after our headers, mean what ours do.
+#ifdef TRUE
+  static_assert(TRUE == gesnpx::BOOL{1} && FALSE == gesnpx::BOOL{0});
   const gesnpx::BOOL shown = TRUE;
+#else
+  const gesnpx::BOOL shown = gesnpx::TRUE;
+#endif
   const gesnpx::CString text("coexists");
   const gesnpx::HWND none = nullptr;
   std::printf("%s %d %u %d\n", text.GetString(), shown, gesnpx::WM_COMMAND, none == nullptr);

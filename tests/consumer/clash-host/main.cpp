@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   const gesnpx::CString path(argv[1]);
   const int before = OpenDescriptors();
   const auto call = [&](const char* name) {
-    return load.module->Entry<AtrFileFunction>(name)(path);
+    return load.module->Entry<gesnpx::AtrFileFunction>(name)(path);
   };
   const bool created = call("CreateAtrFileWithDefaultAttributes");
   const bool exists = call("IsAtrFileExist");

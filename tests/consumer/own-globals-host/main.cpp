@@ -11,8 +11,8 @@ int main() {
     std::fprintf(stderr, "cannot load %s: %s\n", GESNPX_MODULE_PATH, load.error.c_str());
     return 1;
   }
-  PlcDetailsRecord details{};
-  load.module->Entry<PlcDetailsFunction>("PlcDetails")(&details);
+  gesnpx::PlcDetailsRecord details{};
+  load.module->Entry<gesnpx::PlcDetailsFunction>("PlcDetails")(&details);
   std::printf("host: Plc_Name '%s', Plc_Mfg_Code %d\n", Plc_Name.GetString(), Plc_Mfg_Code);
   std::printf("module: Plc_Name '%s', Plc_Mfg_Code %d\n",
               load.module->Data<gesnpx::CString>("Plc_Name")->GetString(),

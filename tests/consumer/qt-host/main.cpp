@@ -47,11 +47,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot load %s: %s\n", GESNPX_MODULE_PATH, load.error.c_str());
     return 1;
   }
-  PlcDetailsRecord details{};
-  load.module->Entry<PlcDetailsFunction>("PlcDetails")(&details);
+  gesnpx::PlcDetailsRecord details{};
+  load.module->Entry<gesnpx::PlcDetailsFunction>("PlcDetails")(&details);
   std::printf("%s\n", details.displayName.GetString());
   const bool launched =
-      load.module->Entry<LaunchFunction>("LaunchObject")(gesnpx::CString(argv[1]));
+      load.module->Entry<gesnpx::LaunchFunction>("LaunchObject")(gesnpx::CString(argv[1]));
   std::printf("launch %s\n", launched ? "true" : "false");
   return 0;
 }

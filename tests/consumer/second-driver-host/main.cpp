@@ -13,8 +13,8 @@
 namespace {
 
 void Report(const char* which, const gesnpx::LoadedModule& module) {
-  PlcDetailsRecord details{};
-  module.Entry<PlcDetailsFunction>("PlcDetails")(&details);
+  gesnpx::PlcDetailsRecord details{};
+  module.Entry<gesnpx::PlcDetailsFunction>("PlcDetails")(&details);
   std::printf("%s: '%s', manufacturer %d\n", which, details.displayName.GetString(),
               details.mfgCode);
 }

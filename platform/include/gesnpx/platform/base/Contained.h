@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <type_traits>
 
 #include "gesnpx/platform/base/FrameworkNames.h"
@@ -32,3 +34,5 @@ void Contained(Call&& call) noexcept {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

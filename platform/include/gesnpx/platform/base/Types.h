@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <cstdint>
 
 #include "gesnpx/platform/base/FrameworkNames.h"
@@ -23,14 +25,11 @@ using LRESULT = std::intptr_t;
 using INT_PTR = std::intptr_t;
 using DWORD_PTR = std::uintptr_t;
 
+// The framework's BOOL values, as the original platform's macros have them.
+inline constexpr BOOL FALSE = 0;
+inline constexpr BOOL TRUE = 1;
+
 }  // namespace v1
 }  // namespace gesnpx
 
-// Macros, as the original platform has them, and only where no other library (curses, glib)
-// defined them first: theirs mean the same 0 and 1, and either header may come first.
-#ifndef FALSE
-#define FALSE 0
-#endif
-#ifndef TRUE
-#define TRUE 1
-#endif
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/controls/ListModel.h"
@@ -44,3 +46,5 @@ class GESNPX_API CComboBox : public CWnd {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

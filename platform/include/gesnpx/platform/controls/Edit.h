@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/window/Wnd.h"
 
@@ -19,3 +21,5 @@ class GESNPX_API CEdit : public CWnd {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/window/Wnd.h"
 
@@ -14,3 +16,5 @@ class GESNPX_API CStatic : public CWnd {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

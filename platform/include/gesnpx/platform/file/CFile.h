@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <optional>
 
 #include "gesnpx/platform/base/Export.h"
@@ -65,3 +67,5 @@ class GESNPX_API CFile {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

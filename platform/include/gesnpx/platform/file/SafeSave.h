@@ -1,10 +1,12 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <span>
 
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
-#include "gesnpx/platform/file/FileSystem.h"
+#include "gesnpx/platform/file/FileStatus.h"
 
 namespace gesnpx {
 inline namespace v1 {
@@ -48,3 +50,5 @@ GESNPX_API bool MayFollowLink(const FileStatus& link, const FileStatus& folder) 
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

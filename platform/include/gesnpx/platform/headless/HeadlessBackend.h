@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <memory>
 #include <vector>
 
@@ -56,3 +58,5 @@ class GESNPX_API HeadlessBackend : public WindowBackend, public UserInput {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

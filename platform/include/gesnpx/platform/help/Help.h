@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,3 +38,5 @@ using ScopedHelpPresenter = ScopedInstall<HelpPresenter, &SetHelpPresenter>;
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

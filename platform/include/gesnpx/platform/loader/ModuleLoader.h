@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,3 +78,5 @@ GESNPX_API ModuleLoad LoadModule(std::string_view path);
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,3 +46,5 @@ using ScopedMessagePresenter = ScopedInstall<MessagePresenter, &SetMessagePresen
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <cstddef>
 #include <string_view>
 
@@ -62,3 +64,5 @@ static_assert(sizeof(CString) == sizeof(void*), "CString is exactly one pointer 
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
 
@@ -13,3 +15,5 @@ GESNPX_API DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) noexcept;
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/string/CString.h"
@@ -56,3 +58,5 @@ GESNPX_API void DDV_MinMaxInt(CDataExchange* exchange, int value, int minimum, i
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

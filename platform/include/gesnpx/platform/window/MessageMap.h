@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <span>
 
 #include "gesnpx/platform/base/Export.h"
@@ -48,3 +50,5 @@ AFX_MSGMAP_ENTRY OnHelpRequest(gesnpx::BOOL (Window::*handler)(HELPINFO*)) {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

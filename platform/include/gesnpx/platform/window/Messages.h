@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/Types.h"
 
 namespace gesnpx {
@@ -43,3 +45,5 @@ struct HELPINFO {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/Types.h"
 
 namespace gesnpx {
@@ -34,3 +36,5 @@ inline constexpr DWORD CBS_DROPDOWNLIST = 0x00000003;
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -28,3 +30,5 @@ GESNPX_API std::size_t FirstUntypedCharacter(std::string_view text) noexcept;
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

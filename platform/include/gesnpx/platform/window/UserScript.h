@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <cstddef>
 #include <span>
 #include <string>
@@ -96,3 +98,5 @@ GESNPX_API void PlayUserScript(WindowBackend& backend, HWND window,
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -137,3 +139,5 @@ using ScopedWindowBackend = ScopedInstall<WindowBackend, &InstallWindowBackend>;
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

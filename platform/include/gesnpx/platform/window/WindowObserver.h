@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -54,3 +56,5 @@ using ScopedWindowObserver = ScopedInstall<WindowObserver, &SetWindowObserver>;
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <QString>
 #include <memory>
 #include <string_view>
@@ -63,3 +65,5 @@ class GESNPX_API QtBackend : public WindowBackend {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"

@@ -11,45 +11,26 @@
 
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/ScopedInstall.h"
+#include "gesnpx/platform/file/FileStatus.h"
+
+// The platform's own, not installed: what the libraries offer hosts leaves it out, and only the
+// tests' build of the platform (platform_testing, which defines GESNPX_FILE_SYSTEM_SEAM) offers
+// it, so that they can put a file system of their own under the module.
+#ifdef GESNPX_FILE_SYSTEM_SEAM
+#define GESNPX_FILE_SYSTEM_API GESNPX_API
+#else
+#define GESNPX_FILE_SYSTEM_API GESNPX_INTERNAL
+#endif
 
 namespace gesnpx {
 inline namespace v1 {
-
-// A file's offset or length: 64 bits wide whatever _FILE_OFFSET_BITS a host compiles with.
-using FileOffset = std::int64_t;
-
-// What the file layer reads of a file's status. Of fixed width, so that the interface below has
-// one layout in every host, with large-file support or without (unlike off_t and struct stat);
-// StatusOf fills it from the system's record.
-struct alignas(8) FileStatus {
-  std::uint64_t device = 0;
-  std::uint64_t inode = 0;
-  FileOffset size = 0;
-  std::uint64_t links = 0;
-  std::uint32_t mode = 0;  // the type and permission bits, as st_mode holds them
-  std::uint32_t owner = 0;
-  std::uint32_t group = 0;
-};
-
-static_assert(sizeof(FileOffset) == 8);
-static_assert(sizeof(FileStatus) == 48 && alignof(FileStatus) == 8);
-static_assert(offsetof(FileStatus, size) == 16 && offsetof(FileStatus, mode) == 32 &&
-              offsetof(FileStatus, group) == 40);
-
-// Inline, so that the record is read with the layout of the code that has it.
-inline FileStatus StatusOf(const struct stat& status) noexcept {
-  return {static_cast<std::uint64_t>(status.st_dev),  static_cast<std::uint64_t>(status.st_ino),
-          static_cast<FileOffset>(status.st_size),    static_cast<std::uint64_t>(status.st_nlink),
-          static_cast<std::uint32_t>(status.st_mode), static_cast<std::uint32_t>(status.st_uid),
-          static_cast<std::uint32_t>(status.st_gid)};
-}
 
 // The system calls of the file layer. CFile and SaveFileSafely make every call through the
 // installed instance, so that a test can make any one of them fail. This base class is the
 // real system; each operation answers as the call of the same name does (-1 and errno on
 // failure), with the fixed-width types above for the system's off_t, struct stat, mode_t, uid_t
 // and gid_t. A call added here is forwarded by the contained instance in FileSystem.cpp too.
-class GESNPX_API FileSystem {
+class GESNPX_FILE_SYSTEM_API FileSystem {
  public:
   FileSystem() = default;
   FileSystem(const FileSystem&) = delete;
@@ -98,7 +79,7 @@ class GESNPX_API FileSystem {
 
 // Installs a file system (nullptr: the real one) and returns the one it replaces.
 // [ui-thread], before or after any module is loaded.
-GESNPX_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;
+GESNPX_FILE_SYSTEM_API FileSystem* InstallFileSystem(FileSystem* system) noexcept;
 
 using ScopedFileSystem = ScopedInstall<FileSystem, &InstallFileSystem>;
 
