@@ -10,6 +10,23 @@
 
 #include <cstdio>
 
+// The host's own names where ours once stood in the global namespace.
+struct PlcDetailsRecord {
+  int host;
+};
+struct AddressRecord {
+  int host;
+};
+namespace atr {
+constexpr int kHeaderSize = 0;
+}
+constexpr int kAddressTextSize = 0;
+using PlcDetailsFunction = PlcDetailsRecord;
+static_assert(sizeof(PlcDetailsFunction) + sizeof(AddressRecord) + atr::kHeaderSize +
+                  kAddressTextSize ==
+              2 * sizeof(int));
+static_assert(sizeof(gesnpx::PlcDetailsRecord) > sizeof(PlcDetailsRecord));
+
 int main() {
   // A library's TRUE and FALSE macros, given back after our headers, mean what ours do.
 #ifdef TRUE
