@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include "gesnpx/platform/base/Export.h"
 #include "gesnpx/platform/base/Types.h"
 #include "gesnpx/platform/window/DialogTemplate.h"
@@ -17,3 +19,5 @@ GESNPX_API UINT DefaultButton(const DialogTemplate& dialog, const ControlView* f
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"
