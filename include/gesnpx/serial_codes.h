@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 // The codes an attributes file stores for its serial settings, each with the text the driver
 // names it by, in the order a list shows them; a code outside a table is one the driver has no
 // text for. The module checks when compiling that these are its helper library's own codes and
@@ -36,3 +38,5 @@ inline constexpr std::array<SerialCode, 3> kRtsControlCodes{
 inline constexpr std::array<SerialCode, 2> kCtsCodes{{{0, "Not required"}, {1, "Required"}}};
 
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"
