@@ -149,45 +149,68 @@ bool ReadEntries(int descriptor, const Extent& dynamic, Visit visit) noexcept {
 constexpr std::size_t kLongestName = PATH_MAX;
 using NameBuffer = std::array<char, kLongestName>;
 
-enum class NameFault { kOutside, kUnended, kTooLong };
+enum class StringFault { kOutside, kUnended, kTooLong };
 
-struct Name {
-  std::string_view text;
-  std::optional<NameFault> fault;
+struct String {
+  std::string_view text;  // where it fits the buffer
+  std::optional<StringFault> fault;
 };
 
-// The string at offset in the string table, read into buffer a little at a time up to its NUL.
-Name ReadName(int descriptor, const Extent& strings, std::uint64_t offset,
-              NameBuffer& buffer) noexcept {
+// The string at offset in the string table, no longer than longest with its NUL, read into the
+// buffer a little at a time; a string longer than the buffer wraps round in it and is told by
+// its fault alone.
+String ReadString(int descriptor, const Extent& strings, std::uint64_t offset,
+                  std::uint64_t longest, NameBuffer& buffer) noexcept {
   if (offset >= strings.length) {
-    return {{}, NameFault::kOutside};
+    return {{}, StringFault::kOutside};
   }
   const std::uint64_t left = strings.length - offset;
-  const std::size_t limit = static_cast<std::size_t>(std::min<std::uint64_t>(left, kLongestName));
+  const std::uint64_t limit = std::min(left, longest);
   constexpr std::size_t kStep = 256;
-  for (std::size_t done = 0; done < limit;) {
-    const std::size_t taken = std::min(kStep, limit - done);
+  static_assert(kLongestName % kStep == 0);
+  for (std::uint64_t done = 0; done < limit;) {
+    const auto into = static_cast<std::size_t>(done % kLongestName);
+    const auto taken = static_cast<std::size_t>(std::min<std::uint64_t>(kStep, limit - done));
     if (!ReadBytesAt(descriptor, strings.offset + offset + done,
-                     std::as_writable_bytes(std::span(buffer.data() + done, taken)))) {
-      return {{}, NameFault::kOutside};
+                     std::as_writable_bytes(std::span(buffer.data() + into, taken)))) {
+      return {{}, StringFault::kOutside};
     }
-    if (const void* end = std::memchr(buffer.data() + done, '\0', taken)) {
-      const auto length = static_cast<std::size_t>(static_cast<const char*>(end) - buffer.data());
-      return {std::string_view(buffer.data(), length), {}};
+    if (const void* end = std::memchr(buffer.data() + into, '\0', taken)) {
+      const auto length =
+          done + static_cast<std::uint64_t>(static_cast<const char*>(end) - (buffer.data() + into));
+      if (length >= kLongestName) {
+        return {};
+      }
+      return {std::string_view(buffer.data(), static_cast<std::size_t>(length)), {}};
     }
     done += taken;
   }
-  return {{}, left > kLongestName ? NameFault::kTooLong : NameFault::kUnended};
+  return {{}, left > longest ? StringFault::kTooLong : StringFault::kUnended};
 }
 
-constexpr std::string_view NeededNameProblem(NameFault fault) {
+// The entries whose strings the dynamic loader reads as it loads the library: the names are
+// paths or parts of one, a search path is a list of them.
+struct StringEntry {
+  decltype(DynamicEntry::d_tag) tag;
+  std::string_view what;
+  std::uint64_t longest;
+};
+constexpr std::uint64_t kUnbounded = UINT64_MAX;
+constexpr std::array kStringEntries{
+    StringEntry{DT_NEEDED, "a needed library's name", kLongestName},
+    StringEntry{DT_SONAME, "the library's own name", kLongestName},
+    StringEntry{DT_RPATH, "a library search path", kUnbounded},
+    StringEntry{DT_RUNPATH, "a library search path", kUnbounded},
+};
+
+constexpr std::string_view FaultText(StringFault fault) {
   switch (fault) {
-    case NameFault::kOutside:
-      return "a needed library's name outside the string table";
-    case NameFault::kUnended:
-      return "a needed library's name running past the string table";
-    case NameFault::kTooLong:
-      return "a needed library's name longer than any path";
+    case StringFault::kOutside:
+      return " outside the string table";
+    case StringFault::kUnended:
+      return " running past the string table";
+    case StringFault::kTooLong:
+      return " longer than any path";
   }
   return {};
 }
@@ -286,16 +309,23 @@ std::optional<std::string> ElfImage::Check() {
   strings_ = *strings;
 
   NameBuffer buffer;
+  const StringEntry* faulty = nullptr;
+  StringFault fault{};
   ReadEntries(descriptor_, *dynamic_, [&](const DynamicEntry& entry) {
-    if (entry.d_tag == DT_NEEDED) {
-      if (const Name name = ReadName(descriptor_, strings_, entry.d_un.d_val, buffer); name.fault) {
-        problem = NeededNameProblem(*name.fault);
-      }
+    const auto* kind = std::ranges::find(kStringEntries, entry.d_tag, &StringEntry::tag);
+    if (kind == kStringEntries.end()) {
+      return true;
     }
-    return !problem;
+    const String string =
+        ReadString(descriptor_, strings_, entry.d_un.d_val, kind->longest, buffer);
+    if (string.fault) {
+      faulty = kind;
+      fault = *string.fault;
+    }
+    return !faulty;
   });
-  if (problem) {
-    return std::string(*problem);
+  if (faulty) {
+    return std::string(faulty->what) + std::string(FaultText(fault));
   }
   return std::nullopt;
 }
@@ -308,7 +338,7 @@ std::optional<std::size_t> ElfImage::NeededNameAtStart(std::string_view text) co
   NameBuffer buffer;
   ReadEntries(descriptor_, *dynamic_, [&](const DynamicEntry& entry) {
     if (entry.d_tag == DT_NEEDED) {
-      const Name name = ReadName(descriptor_, strings_, entry.d_un.d_val, buffer);
+      const String name = ReadString(descriptor_, strings_, entry.d_un.d_val, kLongestName, buffer);
       if (!name.fault && text.starts_with(name.text) &&
           text.substr(name.text.size()).starts_with(": ")) {
         length = name.text.size();

@@ -15,8 +15,8 @@ class ElfImage {
   // Checks the image open at descriptor, size bytes long, for what the dynamic loader would
   // read past or take for this machine's: its ELF header, program headers and loadable
   // segments inside the file, its dynamic section and string table inside its loadable
-  // segments, and each needed library's name inside the string table and no longer than a
-  // path.
+  // segments, and the strings it reads as it loads the library (the names of the needed
+  // libraries and its own, no longer than a path, and its search paths) inside the string table.
   ElfImage(int descriptor, std::uint64_t size);
 
   // Why dlopen must not be given the image; empty when nothing is wrong with it.

@@ -174,6 +174,40 @@ const Malformed kMalformed[] = {
        return LibraryImage().Strings(strings).Needing(std::vector<std::uint64_t>(5'000, 1)).Build();
      },
      "not a loadable library (a needed library's name longer than any path)"},
+    // The dynamic loader reads these strings too, as it looks for a needed library.
+    {"OwnNameOutsideTheStringTable",
+     [] {
+       return LibraryImage().Strings(kOneName).Needing({1}).Entry(DT_SONAME, kFarAway).Build();
+     },
+     "not a loadable library (the library's own name outside the string table)"},
+    {"OwnNameLongerThanAPath",
+     [] {
+       const std::string strings = kOneName + std::string(PATH_MAX, 'a') + '\0';
+       return LibraryImage()
+           .Strings(strings)
+           .Needing({1})
+           .Entry(DT_SONAME, kOneName.size())
+           .Build();
+     },
+     "not a loadable library (the library's own name longer than any path)"},
+    {"SearchPathOutsideTheStringTable",
+     [] {
+       return LibraryImage().Strings(kOneName).Needing({1}).Entry(DT_RUNPATH, kFarAway).Build();
+     },
+     "not a loadable library (a library search path outside the string table)"},
+    {"OldSearchPathOutsideTheStringTable",
+     [] { return LibraryImage().Strings(kOneName).Needing({1}).Entry(DT_RPATH, kFarAway).Build(); },
+     "not a loadable library (a library search path outside the string table)"},
+    {"SearchPathRunningPastTheStringTable",
+     [] {
+       const std::string strings = kOneName + std::string(3 * PATH_MAX, 'a');
+       return LibraryImage()
+           .Strings(strings)
+           .Needing({1})
+           .Entry(DT_RUNPATH, kOneName.size())
+           .Build();
+     },
+     "not a loadable library (a library search path running past the string table)"},
 };
 
 class MalformedModuleTest : public testing::TestWithParam<Malformed> {};
@@ -195,7 +229,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, MalformedModuleTest, testing::ValuesIn(kMalform
 // The image of a library that needs libA.so and looks for it in its own folder first.
 Bytes NeedsLibA() {
   const std::string strings = kOneName + "$ORIGIN" + '\0';
-  return LibraryImage().Strings(strings).Needing({1}).RunPath(kOneName.size()).Build();
+  return LibraryImage().Strings(strings).Needing({1}).Entry(DT_RUNPATH, kOneName.size()).Build();
 }
 
 // "Cannot find" where the dynamic loader found no libA.so; where it found one built for the

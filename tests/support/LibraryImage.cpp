@@ -9,6 +9,7 @@ namespace {
 using Header = ElfW(Ehdr);
 using ProgramHeader = ElfW(Phdr);
 using DynamicEntry = ElfW(Dyn);
+using Symbol = ElfW(Sym);
 
 constexpr std::size_t kProgramHeaders = 3;
 constexpr std::uint64_t kPage = 0x1000;
@@ -30,14 +31,18 @@ Bytes LibraryImage::Build() const {
   };
   const std::size_t dynamicAt = sizeof(Header) + kProgramHeaders * sizeof(ProgramHeader);
   const std::size_t entries =
-      needed_.size() + (runPath_ ? 1 : 0) + (withStringTable_ ? 1 : 0) + 2;  // DT_STRSZ, DT_NULL
-  const std::size_t stringsAt = dynamicAt + entries * sizeof(DynamicEntry);
+      needed_.size() + more_.size() + (withStringTable_ ? 1 : 0) + 4;  // symbols, DT_STRSZ, DT_NULL
+  // The symbol table holds the null symbol alone: the dynamic loader relocates through it.
+  const std::size_t symbolsAt = dynamicAt + entries * sizeof(DynamicEntry);
+  const std::size_t stringsAt = symbolsAt + sizeof(Symbol);
   for (const std::uint64_t name : needed_) {
     add(DT_NEEDED, name);
   }
-  if (runPath_) {
-    add(DT_RUNPATH, *runPath_);
+  for (const auto& [tag, value] : more_) {
+    add(tag, value);
   }
+  add(DT_SYMTAB, symbolsAt);
+  add(DT_SYMENT, sizeof(Symbol));
   if (withStringTable_) {
     add(DT_STRTAB, stringsAddress_.value_or(stringsAt));
   }

@@ -15,8 +15,9 @@ inline constexpr std::uint64_t kFarAway = std::uint64_t{1} << (sizeof(void*) == 
 
 // A shared library image of this build's own class and machine, as small as the dynamic loader
 // maps it: one loadable segment holds the whole file, with the dynamic section (the needed
-// libraries, the run path, the string table's address and size) and the string table. Each
-// address or offset left unset is the one that fits the image.
+// libraries and any other entries, the symbol and string tables' addresses), a symbol table of
+// the null symbol alone and the string table. Each address or offset left unset is the one that
+// fits the image.
 class LibraryImage {
  public:
   LibraryImage& Strings(std::string strings) {
@@ -28,8 +29,9 @@ class LibraryImage {
     needed_ = std::move(names);
     return *this;
   }
-  LibraryImage& RunPath(std::uint64_t name) {
-    runPath_ = name;
+  // One more dynamic entry, before the string table's.
+  LibraryImage& Entry(std::int64_t tag, std::uint64_t value) {
+    more_.emplace_back(tag, value);
     return *this;
   }
   LibraryImage& DynamicAt(std::uint64_t address) {
@@ -50,7 +52,7 @@ class LibraryImage {
  private:
   std::string strings_ = std::string(1, '\0');
   std::vector<std::uint64_t> needed_;
-  std::optional<std::uint64_t> runPath_;
+  std::vector<std::pair<std::int64_t, std::uint64_t>> more_;
   std::optional<std::uint64_t> dynamicAddress_;
   std::optional<std::uint64_t> stringsAddress_;
   bool withStringTable_ = true;

@@ -71,7 +71,7 @@ struct GESNPX_API ModuleLoad {
 // notification when no other load of that library is still held. Before the library is opened, the
 // file must be a regular file built for this machine, with everything the dynamic loader reads of
 // it before it runs it inside it (program headers, loadable segments, dynamic section, string
-// table, the names of the libraries it needs); a FIFO or a device is refused without waiting.
+// table, the names and search paths it reads there); a FIFO or a device is refused without waiting.
 // Throws nothing: running out of memory is a failed load. [ui-thread]: on another thread than
 // the one that installed the window backend, refused as OnUserInterfaceThread says.
 GESNPX_API ModuleLoad LoadModule(std::string_view path);
