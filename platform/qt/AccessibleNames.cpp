@@ -68,13 +68,16 @@ std::string AccessibleNameOf(const DialogTemplate& dialog, std::size_t index) {
   if (item.kind != ControlKind::Edit && item.kind != ControlKind::ComboBox) {
     return std::string(item.text);
   }
-  const DialogItem* label = LabelOf(dialog, item);
-  const DialogItem* frame = FrameOf(dialog, item);
-  std::string name = frame ? std::string(frame->text) : std::string();
-  if (label) {
-    name += (name.empty() ? "" : ", ") + std::string(label->text);
+  if (const DialogItem* label = LabelOf(dialog, item)) {
+    return std::string(label->text);
   }
-  return name;
+  const DialogItem* frame = FrameOf(dialog, item);
+  return frame ? std::string(frame->text) : std::string();
+}
+
+bool HeldByFrame(const DialogTemplate& dialog, std::size_t frame, std::size_t index) {
+  const std::string_view title = dialog.items[frame].text;
+  return title.empty() || AccessibleNameOf(dialog, index) != title;
 }
 
 }  // namespace v1

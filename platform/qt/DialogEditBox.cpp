@@ -130,14 +130,15 @@ void DialogEditBox::PasteText(const QString& pasted) {
 
 void DialogEditBox::PasteLine(const QString& pasted) {
   // A text that the box cannot hold is not pasted in part.
-  const QString line =
-      pasted.left(std::ranges::find_if(pasted, [](QChar c) { return c == u'\r' || c == u'\n'; }) -
-                  pasted.begin());
-  if (!IsLatin1(line)) {
+  const QByteArray text = pasted.toUtf8();
+  const std::string_view line =
+      PastedLine({text.constData(), static_cast<std::size_t>(text.size())});
+  const QString shown = QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
+  if (!IsLatin1(shown)) {
     QApplication::beep();
     return;
   }
-  const QString held = FromLatin1(PastedIntoEditBox(ToLatin1(line)));
+  const QString held = FromLatin1(WithoutUntypedCharacters(ToLatin1(shown)));
   const int room = Room();
   if (held.size() > room) {
     QApplication::beep();

@@ -1,5 +1,6 @@
 #include "DialogMessageBox.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
@@ -7,6 +8,8 @@
 #include <QStyle>
 #include <algorithm>
 #include <array>
+
+#include "FixedWindowState.h"
 
 namespace gesnpx {
 inline namespace v1 {
@@ -55,6 +58,13 @@ void DialogMessageBox::showEvent(QShowEvent* event) {
   const QRect screen = this->screen()->availableGeometry();
   FitWidth(screen.width() - frame.left() - frame.right());
   Place(centre, frame, screen);
+}
+
+void DialogMessageBox::changeEvent(QEvent* event) {
+  QMessageBox::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isVisible()) {
+    UndoOtherWindowStates(*this);
+  }
 }
 
 void DialogMessageBox::FitWidth(int most) {

@@ -9,7 +9,8 @@ inline namespace v1 {
 // A message box over a dialog, with an OK button. Its text stands on one line where the screen
 // has room for it (Qt's own box breaks lines at 500 pixels), else it breaks at spaces within
 // the screen. It opens where Qt opens it, centred on its dialog, unless that covers the
-// control it is about: then just below or above that control, so that it stays in view.
+// control it is about: then just below or above that control, so that it stays in view. Like
+// its dialog, it takes no state that a window manager offers a fixed window anyway.
 class DialogMessageBox : public QMessageBox {
  public:
   DialogMessageBox(Icon icon, const QString& title, const QString& text, QWidget* dialog,
@@ -17,6 +18,7 @@ class DialogMessageBox : public QMessageBox {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   // As wide as the text's longest line takes, up to most.

@@ -14,6 +14,7 @@
 #include "AccessibleNames.h"
 #include "DialogEditBox.h"
 #include "DialogKeys.h"
+#include "FixedWindowState.h"
 #include "Latin1.h"
 #include "gesnpx/platform/window/ControlRules.h"
 
@@ -27,10 +28,6 @@ namespace {
 bool IsUsersMove(Qt::FocusReason reason) {
   return reason == Qt::MouseFocusReason || reason == Qt::ShortcutFocusReason;
 }
-
-// The states a window manager may put a window in that a fixed dialog does not take.
-constexpr Qt::WindowStates kOtherStates =
-    Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen;
 
 // The room a dialog has inside the screen's available area once a window manager frames it: a
 // title bar of two lines of the desktop's font and a border, as a frame has before it is
@@ -71,7 +68,6 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
   setFixedSize(ToPixels({0, 0, dialog.width, dialog.height}, units_).size());
   installEventFilter(this);
 
-  QWidget* previousStop = nullptr;
   for (const DialogItem& item : dialog.items) {
     auto& control = *controls_.emplace_back(MakeQtControl(item, *this, events));
     byNumber_.Add(control);
@@ -92,12 +88,6 @@ QtDialogWindow::QtDialogWindow(const DialogTemplate& dialog, DialogEvents& event
     }
     if (item.IsGroupBox()) {
       widget.lower();  // a frame behind the controls it holds, never over them
-    }
-    if (item.Is(WS_TABSTOP)) {
-      if (previousStop) {
-        setTabOrder(previousStop, &widget);
-      }
-      previousStop = &widget;
     }
     widget.installEventFilter(this);
   }
@@ -137,7 +127,7 @@ void QtDialogWindow::HoldInFrames() {
         holder = other;
       }
     }
-    if (holder) {
+    if (holder && HeldByFrame(dialog_, *holder, index)) {
       static_cast<QtFrame&>(*controls_[*holder]).Hold(controls_[index]->Widget());
     }
   }
@@ -226,17 +216,9 @@ void QtDialogWindow::closeEvent(QCloseEvent* event) {
 
 void QtDialogWindow::changeEvent(QEvent* event) {
   QDialog::changeEvent(event);
-  // A fixed dialog has one size and stays on screen while it is open: what a window manager
-  // offers anyway (openbox offers every dialog minimise and full screen) is undone. Minimised,
-  // the modal dialog would leave nothing on screen to answer.
-  if (event->type() == QEvent::WindowStateChange && (windowState() & kOtherStates) && !ended_) {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          setWindowState(windowState() & ~kOtherStates);
-          activateWindow();
-        },
-        Qt::QueuedConnection);
+  // A fixed dialog has one size and stays on screen while it is open.
+  if (event->type() == QEvent::WindowStateChange && !ended_) {
+    UndoOtherWindowStates(*this);
   }
 }
 

@@ -8,6 +8,10 @@
 namespace gesnpx {
 inline namespace v1 {
 
+bool TakesInput(const ControlView& control) {
+  return control.Enabled() && control.Visible() && !control.Item().IsGroupBox();
+}
+
 UINT DefaultButton(const DialogTemplate& dialog, const ControlView* focused) {
   if (focused && focused->Item().IsPushButton()) {
     return focused->Item().id;
@@ -34,7 +38,7 @@ UINT NextTabStop(WindowBackend& backend, HWND window, UINT from, TabDirection di
     const std::size_t at = direction == TabDirection::Forward ? start + step : start + count - step;
     const DialogItem& item = items[at % count];
     const ControlView* view = backend.Control(window, item.id);
-    if (item.Is(WS_TABSTOP) && view && view->Enabled() && view->Visible()) {
+    if (item.Is(WS_TABSTOP) && view && TakesInput(*view)) {
       return item.id;
     }
   }

@@ -3,17 +3,25 @@
 #include <algorithm>
 #include <iterator>
 
+#include "gesnpx/platform/window/ControlRules.h"
 #include "gesnpx/platform/window/TypedCharacters.h"
 #include "window/ListEntries.h"
 
 namespace gesnpx {
 inline namespace v1 {
 
-std::string PastedIntoEditBox(std::string_view pasted) {
-  const std::string_view line = pasted.substr(0, pasted.find_first_of("\r\n"));
+std::string_view PastedLine(std::string_view pasted) noexcept {
+  return pasted.substr(0, pasted.find_first_of("\r\n"));
+}
+
+std::string WithoutUntypedCharacters(std::string_view text) {
   std::string held;
-  std::ranges::copy_if(line, std::back_inserter(held), IsTypedIntoEditBox);
+  std::ranges::copy_if(text, std::back_inserter(held), IsTypedIntoEditBox);
   return held;
+}
+
+std::string PastedIntoEditBox(std::string_view pasted) {
+  return WithoutUntypedCharacters(PastedLine(pasted));
 }
 
 std::size_t FirstUntypedCharacter(std::string_view text) noexcept {
@@ -25,11 +33,10 @@ std::size_t FirstUntypedCharacter(std::string_view text) noexcept {
 namespace {
 
 // Whether the user can act on the control as the action's kind needs; the control then takes
-// the focus. None that is disabled, hidden, of another kind or a frame can be.
+// the focus. None that takes no input or is of another kind can be.
 bool Reach(WindowBackend& backend, HWND window, UINT control, ControlKind kind) {
   const ControlView* view = backend.Control(window, control);
-  if (!view || view->Item().kind != kind || view->Item().IsGroupBox() || !view->Enabled() ||
-      !view->Visible()) {
+  if (!view || view->Item().kind != kind || !TakesInput(*view)) {
     return false;
   }
   backend.SetFocus(window, control);
@@ -55,7 +62,7 @@ void TypeText(WindowBackend& backend, HWND window, std::string_view text, UserIn
 UINT KeyTarget(WindowBackend& backend, HWND window) {
   const UINT focus = backend.Focus(window);
   const ControlView* focused = backend.Control(window, focus);
-  return focused && focused->Enabled() && focused->Visible() ? focus : 0;
+  return focused && TakesInput(*focused) ? focus : 0;
 }
 
 }  // namespace

@@ -467,6 +467,43 @@ TEST_F(RealDisplayTest, TheWindowManagerCanNeitherMaximiseNorHideTheDialog) {
   EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "ON"}}));
 }
 
+// A message box is as fixed as its dialog: what the window manager offers it anyway is undone,
+// and it stays where it stood, framed.
+TEST_F(RealDisplayTest, TheWindowManagerCanNeitherFillTheScreenWithAMessageBoxNorHideIt) {
+  Open();
+  Click(7005);
+  Type("1");  // the default ID begins with a letter
+  const std::string box = TheBox();
+  ASSERT_FALSE(box.empty());
+  std::optional<Area> before;
+  ASSERT_TRUE(WaitUntil([&] { return (before = AreaOf(box, true)).has_value(); }, kLimit));
+  const std::string wmctrl = "DISPLAY=" + session->Display() + " wmctrl -i -r " + box + " -b ";
+  for (const std::string& request : {wmctrl + "add,fullscreen", X("windowminimize " + box)}) {
+    ASSERT_EQ(RunCommand(request).status, 0) << request;
+    // The manager handles the request to keep the box above after the one before.
+    ASSERT_EQ(RunCommand(wmctrl + "add,above").status, 0);
+    std::optional<Area> after;
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          after = AreaOf(box, true);
+          const std::string states = Property(box, "_NET_WM_STATE");
+          return states.find("FULLSCREEN") == std::string::npos &&
+                 states.find("HIDDEN") == std::string::npos &&
+                 states.find("ABOVE") != std::string::npos &&
+                 Property(box, "WM_STATE").find("window state: Normal") != std::string::npos &&
+                 after && after->left == before->left && after->top == before->top &&
+                 after->right == before->right && after->bottom == before->bottom;
+        },
+        kLimit))
+        << request << ": " << Property(box, "_NET_WM_STATE")
+        << (after ? testing::PrintToString(*after) : std::string(" not shown"));
+    ASSERT_EQ(RunCommand(wmctrl + "remove,above").status, 0);
+  }
+  AnswerTheBox();
+  Keys("Escape");
+  EXPECT_EQ(host_->Finish(), 0);
+}
+
 // The bells rung on the display, as the XKB event daemon hears them: a line in a file for each.
 // Its own bells are kept apart: the one it rings when it starts, and those it is probed with.
 class Bells {

@@ -80,7 +80,7 @@ try:
     # Every edit box: read, reviewed and edited through the text interfaces, named by its label.
     expected = (["Timeout Time ( 1-255 ) tenths of a second.",
                  "Poll Time ( 0-255 ) tenths of a second.", "Default SNP-X ID string"] +
-                [f"SNP-X ID Strings, {slot}" for slot in range(1, 17)])
+                [str(slot) for slot in range(1, 17)])
     check(sorted(boxes) == sorted(expected), f"the boxes are {sorted(boxes)}")
     for name, box in boxes.items():
         interfaces = pyatspi.listInterfaces(box)
@@ -94,9 +94,11 @@ try:
     ids, default_id = "SNP-X ID Strings", "Default SNP-X ID string"
     timings = ["Timeout Time ( 1-255 ) tenths of a second.", "Poll Time ( 0-255 ) tenths of a second."]
     list_names = ["Baud Rate", "Parity", "Stop Bits"]
-    wanted_holders = ({("text", f"{ids}, {slot}"): ids for slot in range(1, 17)} |
+    # The default ID's box is named by its frame's title alone: it stands beside the frame, which
+    # a screen reader would otherwise name once more as the focus enters it.
+    wanted_holders = ({("text", str(slot)): ids for slot in range(1, 17)} |
                       {("label", str(slot)): ids for slot in range(1, 17)} |
-                      {("text", default_id): default_id, ("label", default_id): None} |
+                      {("text", default_id): None, ("label", default_id): None} |
                       {("combo box", name): "" for name in list_names} |
                       {("label", name): "" for name in list_names + timings} |
                       {("text", name): "" for name in timings} |
@@ -116,8 +118,10 @@ try:
             targets = relation_targets(node, pyatspi.RELATION_LABELLED_BY)
             own = [target for target in targets if target.getRole() == pyatspi.ROLE_LABEL]
             frame = [target.name for target in targets if target.getRole() == pyatspi.ROLE_PANEL]
+            # The default ID's box is named by the frame it stands beside.
             check(len(own) + len(frame) == len(targets) and len(own) <= 1 and
-                  frame == ([holder_of(node)] if holder_of(node) else []) and targets,
+                  frame == ([holder_of(node)] if holder_of(node) else []) and
+                  (targets or node.name == default_id),
                   f"{node.getRoleName()} {node.name!r} is labelled by "
                   f"{[(target.getRoleName(), target.name) for target in targets]}")
         if node.getRole() == pyatspi.ROLE_LABEL:
@@ -239,7 +243,7 @@ try:
           "the list closed did not give the focus back to the list")
 
     # Typing into ID box 3 with real keys: every insert, remove and caret move is heard.
-    box = boxes["SNP-X ID Strings, 3"]
+    box = boxes["3"]
     x, y, width, height = box.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     heard.clear()
     xdotool("mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
@@ -252,17 +256,17 @@ try:
 
     def typed():
         return [(kind, detail, data if kind.startswith("object:text-changed") else None)
-                for source, kind, detail, data in heard if source == "SNP-X ID Strings, 3"]
+                for source, kind, detail, data in heard if source == "3"]
 
     check(listen_until(lambda: all(step in typed() for step in wanted)),
           f"typing AB and BackSpace into ID box 3 was heard as {typed()}")
     text = box.queryText()
     check(text.getText(0, -1) == "A" and text.caretOffset == 1,
           f"ID box 3 reads {text.getText(0, -1)!r}, its caret at {text.caretOffset}")
-    # Shift+Tab from ID box 1 enters the default ID's frame: the focus is heard on a box that
-    # frame holds, so a screen reader names the group it enters.
+    # Shift+Tab from ID box 1 leaves the ID strings' frame for the default ID's box, which a
+    # screen reader hears by the name of the frame it stands beside, once.
     xdotool("key", "shift+Tab", "shift+Tab", "shift+Tab")
-    check(listen_until(lambda: focused[-1:] == [(default_id, default_id)]),
+    check(listen_until(lambda: focused[-1:] == [(default_id, None)]),
           f"Shift+Tab from ID box 3 moved the focus through {focused}")
 
     # An undo and a redo are heard as the change of text they make, by either key of a redo.

@@ -166,16 +166,19 @@ TEST_F(QtLayoutTest, TabGoesThroughTheTabStopsInTemplateOrderAndRoundAgain) {
 TEST(QtFrameTest, HidingOrDisablingAFrameLeavesTheBoxInIt) {
   constexpr UINT kBox = 10;
   constexpr UINT kFrame = 11;
-  static constexpr std::array kItems{DialogItem{kBox,
-                                                ControlKind::Edit,
-                                                "",
-                                                {20, 20, 60, 12},
-                                                WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER},
-                                     DialogItem{kFrame,
-                                                ControlKind::Button,
-                                                "Frame",
-                                                {10, 10, 100, 40},
-                                                WS_CHILD | WS_VISIBLE | BS_GROUPBOX}};
+  static constexpr std::array kItems{
+      DialogItem{kBox,
+                 ControlKind::Edit,
+                 "",
+                 {40, 20, 60, 12},
+                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER},
+      // Named by its label, the box stands in the frame.
+      DialogItem{IDC_STATIC, ControlKind::Static, "Box", {14, 22, 24, 8}, WS_CHILD | WS_VISIBLE},
+      DialogItem{kFrame,
+                 ControlKind::Button,
+                 "Frame",
+                 {10, 10, 100, 40},
+                 WS_CHILD | WS_VISIBLE | BS_GROUPBOX}};
   static constexpr DialogTemplate kDialog{
       1, WS_POPUP | WS_CAPTION | DS_SETFONT, 0, "Frame", "MS Sans Serif", 8, 120, 60, kItems};
   struct Change {

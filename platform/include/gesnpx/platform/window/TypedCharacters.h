@@ -24,6 +24,11 @@ constexpr bool IsTypedIntoEditBox(char character) noexcept {
 // What a paste puts into a single-line box: the text up to its first line break, without the
 // characters that no key types.
 GESNPX_API std::string PastedIntoEditBox(std::string_view pasted);
+// Its two steps, for a box that checks the line between them: the text up to its first line
+// break (a carriage return or line feed, which no other character of UTF-8 holds either), and
+// a text without the characters that no key types.
+GESNPX_API std::string_view PastedLine(std::string_view pasted) noexcept;
+GESNPX_API std::string WithoutUntypedCharacters(std::string_view text);
 
 // Where the first character of a text is that no key types; npos when a box can hold it all.
 GESNPX_API std::size_t FirstUntypedCharacter(std::string_view text) noexcept;
