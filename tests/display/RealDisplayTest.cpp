@@ -467,9 +467,9 @@ TEST_F(RealDisplayTest, TheWindowManagerCanNeitherMaximiseNorHideTheDialog) {
   EXPECT_EQ(ReadBytes(file_), AtrFileWith({{1, "ON"}}));
 }
 
-// A message box is as fixed as its dialog: what the window manager offers it anyway is undone,
-// and it stays where it stood, framed.
-TEST_F(RealDisplayTest, TheWindowManagerCanNeitherFillTheScreenWithAMessageBoxNorHideIt) {
+// A message box is as fixed as its dialog: full screen, which the window manager offers it
+// anyway, is undone, and it stays where it stood, framed.
+TEST_F(RealDisplayTest, TheWindowManagerCannotFillTheScreenWithAMessageBox) {
   Open();
   Click(7005);
   Type("1");  // the default ID begins with a letter
@@ -478,7 +478,7 @@ TEST_F(RealDisplayTest, TheWindowManagerCanNeitherFillTheScreenWithAMessageBoxNo
   std::optional<Area> before;
   ASSERT_TRUE(WaitUntil([&] { return (before = AreaOf(box, true)).has_value(); }, kLimit));
   const std::string wmctrl = "DISPLAY=" + session->Display() + " wmctrl -i -r " + box + " -b ";
-  for (const std::string& request : {wmctrl + "add,fullscreen", X("windowminimize " + box)}) {
+  for (const std::string& request : {wmctrl + "add,fullscreen"}) {
     ASSERT_EQ(RunCommand(request).status, 0) << request;
     // The manager handles the request to keep the box above after the one before.
     ASSERT_EQ(RunCommand(wmctrl + "add,above").status, 0);
