@@ -59,6 +59,14 @@ void JsonWriter::Latin1(std::string_view text) {
   Spelled(text_.dump());
 }
 
+void JsonWriter::Utf8Replacing(std::string_view bytes) {
+  if (Plain(bytes)) {
+    return;
+  }
+  text_.get_ref<std::string&>().assign(bytes);
+  Spelled(text_.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
 template <typename Integer>
 void JsonWriter::WriteNumber(Integer number) {
   char* at = ValueAt(kLongestNumber);

@@ -38,6 +38,9 @@ class JsonWriter {
   void String(std::string_view utf8);
   // An 8-bit text: each character becomes the Unicode character of the same number.
   void Latin1(std::string_view text);
+  // Bytes that are UTF-8 but perhaps for a few, as a path may be: each byte that is not
+  // becomes U+FFFD.
+  void Utf8Replacing(std::string_view bytes);
   void Number(std::uint64_t number);
   void SignedNumber(std::int64_t number);
   void Bool(bool value) { value ? Spelled("true") : Spelled("false"); }

@@ -1,7 +1,11 @@
 #include "Utf8.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
@@ -80,6 +84,31 @@ std::string EscapedText(std::string_view utf8) {
 
 std::string EscapedLatin1(std::string_view latin1) {
   return EscapedText(JsonText(latin1));
+}
+
+std::string SingleQuotedLatin1(std::string_view latin1) {
+  std::string quoted = "'";
+  for (const char character : EscapedLatin1(latin1)) {
+    if (character == '\'') {
+      quoted += '\\';
+    }
+    quoted += character;
+  }
+  return quoted + "'";
+}
+
+std::string_view ChangeArrow() {
+  // The locale is looked up, not set: the process's own stays the C library's default.
+  static const bool utf8 = [] {
+    const locale_t user = ::newlocale(LC_CTYPE_MASK, "", locale_t{});
+    if (user == locale_t{}) {
+      return false;  // a locale the system does not have: its characters are the C locale's
+    }
+    const bool isUtf8 = std::strcmp(::nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+    ::freelocale(user);
+    return isUtf8;
+  }();
+  return utf8 ? "\u2192" : "->";
 }
 
 std::string PrintableUtf8(std::string_view text) {

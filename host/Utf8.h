@@ -31,6 +31,14 @@ std::string EscapedText(std::string_view utf8);
 // An 8-bit text, its characters those of Latin-1, as EscapedText prints it.
 std::string EscapedLatin1(std::string_view latin1);
 
+// An 8-bit text in single quotes, escaped as EscapedLatin1 escapes it and the single quote
+// too, so that both quotes read alike and a line splits at its quotes: 'A\'B', 'a\"b'.
+std::string SingleQuotedLatin1(std::string_view latin1);
+
+// "→" where the characters of the user's locale (LC_ALL, LC_CTYPE, LANG) are UTF-8, "->"
+// elsewhere, as under LC_ALL=C.
+std::string_view ChangeArrow();
+
 // Any text for a line of its own: escaped as EscapedText does, the bytes that are not UTF-8
 // as \xNN.
 std::string PrintableUtf8(std::string_view text);

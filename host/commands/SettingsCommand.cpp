@@ -1,6 +1,7 @@
 // plchost settings: the settings dialog on an attributes file, played from a script of user
 // actions and watched as a stream of events.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -18,11 +19,11 @@
 #include "dialog_script/ChangedFields.h"
 #include "dialog_script/EventPrinter.h"
 #include "dialog_script/FieldSettings.h"
-#include "dialog_script/FileSummary.h"
 #include "gesnpx/atr_format.h"
 #include "gesnpx/exports.h"
 #include "gesnpx/identity.h"
 #include "gesnpx/platform/extension/ExtensionModule.h"
+#include "gesnpx/platform/file/FileHold.h"
 #include "gesnpx/platform/headless/HeadlessBackend.h"
 #include "gesnpx/platform/window/UserActions.h"
 #include "gesnpx/platform/window/WindowObserver.h"
@@ -142,7 +143,7 @@ std::optional<Script> BuildScript(const CLI::App& parser, const SettingsArgument
     }
   }
   if (!script.values.empty()) {
-    if (SummaryOnly(arguments)) {
+    if (SummaryOnly(arguments) || arguments.json) {
       // The state that "Ok" saves, which the summary compares with the opening one.
       script.actions.push_back(Dump());
     }
@@ -183,60 +184,82 @@ std::optional<int> UnplayedActions(const Script& script, const EventPrinter& pri
   return std::nullopt;
 }
 
-// With values given: 0 once "Ok" has saved them or when they changed nothing, 1 after one line
-// on standard error when the dialog refused one, 2 for a list's text that the list does not
-// show, 3 when "Ok" could not save file because another program keeps it locked.
-int ValuesOutcome(const std::string& file, const Script& script, const EventPrinter& printer) {
+// With values given, how the run ended and, when nothing was saved, why: 0 once "Ok" has
+// saved them or when they changed nothing, 1 when the dialog refused one or did not save, 2
+// for a list's text that the list does not show, 3 when "Ok" could not save the file because
+// another program keeps it locked.
+struct ValuesEnd {
+  int status;
+  std::string whyNot;  // empty once saved
+};
+
+ValuesEnd ValuesOutcome(const Script& script, const EventPrinter& printer, const FileHold& hold,
+                        const std::string& file) {
   const auto& stopped = printer.Stopped();
   if (stopped && stopped->action == script.unchangedAt) {
-    return kExitTrue;
+    return {kExitTrue, "no field changed"};
   }
   if (stopped && stopped->action == script.afterOk) {
+    if (hold.Displaced()) {
+      return {kExitFalse, "another program replaced " + PrintableUtf8(file) +
+                              " while the dialog had it open; nothing saved"};
+    }
     const auto focus =
         std::ranges::find(stopped->state.controls, stopped->state.focus, &ControlState::id);
     const gesnpx::SettingsField* field = gesnpx::FindSettingsFieldByControl(stopped->state.focus);
     if (field && focus != stopped->state.controls.end()) {
-      std::cerr << "plchost: \"Ok\" refused " << field->name << " '" << EscapedLatin1(focus->text)
-                << "'; nothing saved\n";
-    } else if (const std::optional<FileInUse> inUse = FindFileInUse(file, KeptOut::kSave)) {
-      // The values were taken, so the save failed: another program keeps the file locked.
-      std::cerr << "plchost: \"Ok\" could not save: " << InUseText(file, *inUse)
-                << "; nothing saved\n";
-      return kExitInUse;
-    } else {
-      const std::optional<std::string> past = PastTheFileSizeLimit(atr::FileSize(0));
-      std::cerr << "plchost: \"Ok\" did not close the dialog" << (past ? ": " + *past : "")
-                << "; nothing saved\n";
+      return {kExitFalse, "\"Ok\" refused " + std::string(field->name) + " " +
+                              SingleQuotedLatin1(focus->text) + "; nothing saved"};
     }
-    return kExitFalse;
+    // The values were taken, so the save failed: without a hold of this run's own, whose lock
+    // would read as another's, that may be another program's lock.
+    if (const std::optional<FileInUse> inUse =
+            hold.Held() ? std::nullopt : FindFileInUse(file, KeptOut::kSave)) {
+      return {kExitInUse, "\"Ok\" could not save: " + InUseText(file, *inUse) + "; nothing saved"};
+    }
+    const std::optional<std::string> past = PastTheFileSizeLimit(atr::FileSize(0));
+    return {kExitFalse,
+            "\"Ok\" did not close the dialog" + (past ? ": " + *past : "") + "; nothing saved"};
   }
   if (stopped) {
     const FieldValue& value = script.values[script.valueOf[stopped->action]];
     const UserAction& action = script.actions[stopped->action];
-    std::cerr << "plchost: " << RefusedValue(value, action, stopped->state) << '\n';
-    return action.kind == UserActionKind::SelectText ? kExitUsage : kExitFalse;
+    return {action.kind == UserActionKind::SelectText ? kExitUsage : kExitFalse,
+            RefusedValue(value, action, stopped->state)};
   }
   if (printer.Closed() != 1) {
-    std::cerr << "plchost: the dialog closed before \"Ok\"; nothing saved\n";
-    return kExitFalse;
+    return {kExitFalse, "the dialog closed before \"Ok\"; nothing saved"};
   }
-  return kExitTrue;
+  return {kExitTrue, ""};
 }
 
-// What a run that gave values by name did, on standard output: each field that "Ok" saved
-// changed and where it saved them, or that nothing changed, and whether the launch wrote the
-// file all the same (it writes the defaults where no file of this driver is).
-void PrintSummary(const std::string& file, const FileSummary& before, const EventPrinter& printer) {
-  if (printer.Closed() == 1 && printer.Opening() && printer.Latest()) {
-    for (const std::string& line : ChangedFields(*printer.Opening(), *printer.Latest())) {
-      std::cout << line << '\n';
+// What a run that gave values did, from what it saw: the changes that "Ok" saved, and the saves
+// that its hold on the file counted, of which "Ok" made one.
+ValuesSummary SummaryOf(const ValuesEnd& end, const EventPrinter& printer, const FileHold& hold) {
+  ValuesSummary summary;
+  summary.saved = end.whyNot.empty() && printer.Closed() == 1;
+  summary.whyNot = end.whyNot;
+  if (summary.saved && printer.Opening() && printer.Latest()) {
+    summary.changed = ChangedFields(*printer.Opening(), *printer.Latest());
+  }
+  summary.defaultsWritten = hold.Saves() > (summary.saved ? 1 : 0);
+  return summary;
+}
+
+// The summary as lines on standard output: each field that "Ok" saved changed and where it
+// saved them, or that nothing changed, and whether the launch wrote the file all the same (it
+// writes the defaults where no file of this driver is).
+void PrintSummary(const std::string& file, const ValuesSummary& summary) {
+  if (summary.saved) {
+    for (const FieldChange& change : summary.changed) {
+      std::cout << ChangeLine(change) << '\n';
     }
     std::cout << "saved to " << PrintableUtf8(file) << '\n';
-  } else if (Summarize(file) == before) {
-    std::cout << "no field changed; nothing saved\n";
-  } else {
+  } else if (summary.defaultsWritten) {
     std::cout << "no field changed; the launch wrote the default settings to "
               << PrintableUtf8(file) << '\n';
+  } else {
+    std::cout << "no field changed; nothing saved\n";
   }
 }
 
@@ -258,23 +281,62 @@ std::optional<int> InUseOutcome(const std::string& file, const EventPrinter& pri
 
 // How a run ended once the dialog is gone: the script's own actions, then the values; a run
 // that was not complete (a Qt dialog never on screen, a picture not written) fails.
-int Outcome(const SettingsArguments& arguments, const Script& script, const FileSummary& before,
-            const EventPrinter& printer, bool complete) {
+int Outcome(const SettingsArguments& arguments, const Script& script, const FileHold& hold,
+            EventPrinter& printer, bool complete) {
   if (const std::optional<int> inUse = InUseOutcome(arguments.file, printer)) {
     return *inUse;
   }
   if (const std::optional<int> unplayed = UnplayedActions(script, printer)) {
     return *unplayed;
   }
-  const int status =
-      script.values.empty() ? kExitTrue : ValuesOutcome(arguments.file, script, printer);
+  if (script.values.empty()) {
+    return complete ? kExitTrue : kExitFalse;
+  }
+  const ValuesEnd end = ValuesOutcome(script, printer, hold, arguments.file);
+  if (end.status != kExitTrue) {
+    std::cerr << "plchost: " << end.whyNot << '\n';
+  }
   if (!complete) {
-    return std::max(status, kExitFalse);
+    return std::max(end.status, kExitFalse);
   }
-  if (status == kExitTrue && SummaryOnly(arguments)) {
-    PrintSummary(arguments.file, before, printer);
+  if (end.status == kExitUsage) {
+    return end.status;
   }
-  return status;
+  const ValuesSummary summary = SummaryOf(end, printer, hold);
+  printer.Summarized(summary, arguments.file);
+  if (end.status == kExitTrue && SummaryOnly(arguments)) {
+    PrintSummary(arguments.file, summary);
+  }
+  return end.status;
+}
+
+// A scripted run holds its file from before the launch reads it until the run ends, so that no
+// other save of ours comes between its read and its save. A person working in a Qt window
+// holds nothing: a lock kept for as long as a person takes would keep every other reader out.
+bool Scripted(const SettingsArguments& arguments, const Script& script) {
+  return arguments.backend != "qt" || !script.actions.empty() || !script.screenshots.empty();
+}
+
+// Takes the hold of a scripted run; false after one line on standard error (and, for values
+// with --json, the summary) when another program kept the file locked for all the wait. The
+// launch is then not run at all.
+bool HoldFile(const SettingsArguments& arguments, const Script& script, FileHold& hold,
+              EventPrinter& printer) {
+  if (arguments.file.empty() || !Scripted(arguments, script) ||
+      hold.Take(arguments.file.c_str()) != FileHold::Taken::kInUse) {
+    return true;
+  }
+  // The hold keeps out a lock of any kind, as a save does.
+  const FileInUse inUse = FindFileInUse(arguments.file, KeptOut::kSave).value_or(FileInUse{});
+  const std::string why =
+      InUseText(arguments.file, inUse) + " (for " +
+      std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kLongestHoldWait).count()) +
+      " s); no dialog opened, nothing saved";
+  std::cerr << "plchost: " << why << '\n';
+  if (!script.values.empty()) {
+    printer.Summarized({{}, false, why, false}, arguments.file);
+  }
+  return false;
 }
 
 // A picture replaces only a regular file: anything else at a path (a FIFO, a device, a
@@ -307,11 +369,14 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
   EventPrinter printer(SummaryOnly(arguments)
                            ? EventLines::kMessages
                            : (arguments.json ? EventLines::kJson : EventLines::kReadable));
-  const FileSummary before = SummaryOnly(arguments) ? Summarize(arguments.file) : FileSummary{};
   bool result = false;
   if (arguments.backend == "qt") {
     if (!ScreenshotPathsUsable(script->screenshots)) {
       return kExitUsage;
+    }
+    FileHold hold;
+    if (!HoldFile(arguments, *script, hold, printer)) {
+      return kExitInUse;
     }
     const auto run = LaunchOnQt(arguments.file, script->actions, script->screenshots, printer,
                                 [&] { return launch(CString(arguments.file.c_str())); });
@@ -323,11 +388,15 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
     }
     printer.Launched(run->launched);
     printer.FileAfter(arguments.file);
-    return Outcome(arguments, *script, before, printer, run->complete);
+    return Outcome(arguments, *script, hold, printer, run->complete);
   }
   if (!script->screenshots.empty()) {
     std::cerr << "plchost: --screenshot needs --backend qt\n";
     return kExitUsage;
+  }
+  FileHold hold;
+  if (!HoldFile(arguments, *script, hold, printer)) {
+    return kExitInUse;
   }
   HeadlessBackend backend(script->actions);
   {
@@ -339,7 +408,7 @@ int RunSettings(const HostOptions& options, const CLI::App& parser,
   }
   printer.Launched(result);
   printer.FileAfter(arguments.file);
-  return Outcome(arguments, *script, before, printer, true);
+  return Outcome(arguments, *script, hold, printer, true);
 }
 
 // Each occurrence takes one value as typed; CLI11 would otherwise read "[a,b]" as two values

@@ -8,32 +8,48 @@
 
 namespace {
 
-std::string ShownValue(const ControlState& control) {
+std::optional<std::string> ShownValue(const ControlState& control) {
   if (control.kind != ControlKind::ComboBox) {
-    // Appended, not added to a literal: GCC 12's Release build warns falsely of an overlap.
-    return std::string("'").append(EscapedLatin1(control.text)).append("'");
+    return control.text;
   }
   const bool picked =
       control.selection >= 0 && static_cast<std::size_t>(control.selection) < control.items.size();
-  return picked ? EscapedLatin1(control.items[static_cast<std::size_t>(control.selection)])
-                : "(none)";
+  return picked ? std::optional(control.items[static_cast<std::size_t>(control.selection)])
+                : std::nullopt;
+}
+
+std::string Shown(const FieldChange& change, const std::optional<std::string>& value) {
+  if (change.box) {
+    return SingleQuotedLatin1(value.value_or(""));
+  }
+  return value ? EscapedLatin1(*value) : "(none)";
 }
 
 }  // namespace
 
-std::vector<std::string> ChangedFields(const DialogState& before, const DialogState& after) {
-  std::vector<std::string> lines;
+std::vector<FieldChange> ChangedFields(const DialogState& before, const DialogState& after) {
+  std::vector<FieldChange> changes;
   for (const ControlState& now : after.controls) {
     const gesnpx::SettingsField* field = gesnpx::FindSettingsFieldByControl(now.id);
     const auto was = std::ranges::find(before.controls, now.id, &ControlState::id);
     if (!field || was == before.controls.end()) {
       continue;
     }
-    const std::string from = ShownValue(*was);
-    const std::string to = ShownValue(now);
-    if (from != to) {
-      lines.push_back(std::string(field->name) + " " + from + " \u2192 " + to);
+    FieldChange change{field->name, now.kind != ControlKind::ComboBox, ShownValue(*was),
+                       ShownValue(now)};
+    if (change.before != change.after) {
+      changes.push_back(std::move(change));
     }
   }
-  return lines;
+  return changes;
+}
+
+std::string ChangeLine(const FieldChange& change) {
+  return std::string(change.field)
+      .append(" ")
+      .append(Shown(change, change.before))
+      .append(" ")
+      .append(ChangeArrow())
+      .append(" ")
+      .append(Shown(change, change.after));
 }

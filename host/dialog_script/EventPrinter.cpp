@@ -234,6 +234,39 @@ void EventPrinter::Launched(bool result) {
       std::string("launch   ") + (result ? "true" : "false"));
 }
 
+void EventPrinter::Summarized(const ValuesSummary& summary, const std::string& path) {
+  if (lines_ != EventLines::kJson) {
+    return;
+  }
+  const auto value = [](JsonWriter& json, const std::optional<std::string>& shown) {
+    shown ? json.Latin1(*shown) : json.Null();
+  };
+  Print(
+      "summary",
+      [&](JsonWriter& json) {
+        json.Key("changed");
+        json.BeginArray();
+        for (const FieldChange& change : summary.changed) {
+          json.BeginObject();
+          json.Key("field");
+          json.String(change.field);
+          json.Key("before");
+          value(json, change.before);
+          json.Key("after");
+          value(json, change.after);
+          json.EndObject();
+        }
+        json.EndArray();
+        json.Key("saved");
+        summary.saved ? json.Utf8Replacing(path) : json.Null();
+        json.Key("why");
+        summary.whyNot.empty() ? json.Null() : json.Utf8Replacing(summary.whyNot);
+        json.Key("defaultsWritten");
+        json.Bool(summary.defaultsWritten);
+      },
+      "");
+}
+
 void EventPrinter::FileAfter(const std::string& path) {
   const FileSummary file = Summarize(path);
   const bool cut = file.head.size() < file.size;

@@ -7,6 +7,7 @@
 
 #include "JsonWriter.h"
 #include "StandardOutput.h"
+#include "dialog_script/ChangedFields.h"
 
 #include "gesnpx/platform/help/Help.h"
 #include "gesnpx/platform/messages/MessageBox.h"
@@ -34,6 +35,8 @@ class EventPrinter : public MessagePresenter, public HelpPresenter, public Windo
   void ActionsOutlived(std::size_t action) override;
 
   void Launched(bool result);
+  // What a run that gave values did, as the last event; printed only as JSON.
+  void Summarized(const ValuesSummary& summary, const std::string& path);
   // The file at path as it stands now; nothing there counts as no file.
   void FileAfter(const std::string& path);
 

@@ -34,8 +34,8 @@ UserAction Act(UserActionKind kind, const SettingsField& field, std::string text
 }
 
 std::string NoEntry(const FieldValue& value, const std::vector<std::string>& entries) {
-  return value.origin + ": the list " + std::string(value.field->label) + " has no entry '" +
-         EscapedLatin1(value.text) + "'; its entries are " + EntriesText(entries);
+  return value.origin + ": the list " + std::string(value.field->label) + " has no entry " +
+         SingleQuotedLatin1(value.text) + "; its entries are " + EntriesText(entries);
 }
 
 }  // namespace
@@ -111,5 +111,5 @@ std::string RefusedValue(const FieldValue& value, const UserAction& stoppedAt,
   if (stoppedAt.kind == UserActionKind::SelectText) {
     return NoEntry(value, control->items);
   }
-  return value.origin + ": the box took '" + EscapedLatin1(control->text) + "'; nothing saved";
+  return value.origin + ": the box took " + SingleQuotedLatin1(control->text) + "; nothing saved";
 }

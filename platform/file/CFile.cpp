@@ -9,6 +9,7 @@
 #include "file/CurrentFileSystem.h"
 #include "file/Descriptor.h"
 #include "file/FileLock.h"
+#include "file/HoldAccess.h"
 #include "gesnpx/platform/file/FileSystem.h"
 
 namespace gesnpx {
@@ -69,8 +70,11 @@ bool CFile::Open(LPCSTR path, UINT openFlags, CFileException* error) noexcept {
     }
     // A reader waits for a save, which holds the exclusive lock, and holds a save off until it
     // closes, so that it never sees a file half written. A file that another program keeps
-    // locked for longer does not open: it is in use, which says nothing of what it holds.
-    if (mode.flags == modeRead && TakeLock(system, opened.Get(), LOCK_SH) == LockTaken::kBusy) {
+    // locked for longer does not open: it is in use, which says nothing of what it holds. A
+    // file that this process holds is read under its hold.
+    const FileHold* hold = HoldAccess::OnPath(path);
+    if (mode.flags == modeRead && !(hold && HoldAccess::Holds(*hold, status)) &&
+        TakeLock(system, opened.Get(), LOCK_SH) == LockTaken::kBusy) {
       return Refused(error, errno, CFileException::sharingViolation);
     }
     descriptor_ = opened.Release();

@@ -35,9 +35,10 @@ Try TryFlock(FileSystem& system, int descriptor, int operation) {
 
 }  // namespace
 
-LockTaken TakeLock(FileSystem& system, int descriptor, int operation) noexcept {
+LockTaken TakeLock(FileSystem& system, int descriptor, int operation,
+                   std::chrono::milliseconds longest) noexcept {
   const int recordType = operation == LOCK_EX ? F_WRLCK : F_RDLCK;
-  const Clock::time_point end = Clock::now() + kLongestLockWait;
+  const Clock::time_point end = Clock::now() + longest;
   std::chrono::microseconds pause = kFirstPause;
   Try advisory = Try::kBusy;
   for (;;) {

@@ -19,10 +19,11 @@ enum class LockTaken {
 
 // Takes the advisory lock of an open file, LOCK_SH to read or LOCK_EX to write, and waits too
 // while another holder keeps a record lock (fcntl's) that would conflict with it, at most
-// kLongestLockWait in all. The wait polls, for a blocking call could only be cut short by a
+// longest in all. The wait polls, for a blocking call could only be cut short by a
 // signal, and the host's signals are its own. Its pauses grow from 50 to 200 microseconds:
 // short, so that saves that follow each other at once leave a reader a way in.
-LockTaken TakeLock(FileSystem& system, int descriptor, int operation) noexcept;
+LockTaken TakeLock(FileSystem& system, int descriptor, int operation,
+                   std::chrono::milliseconds longest = kLongestLockWait) noexcept;
 
 // Whether an open file carries no lock of any kind but those of this descriptor: this
 // descriptor takes the exclusive advisory lock without waiting, and no record lock is held.

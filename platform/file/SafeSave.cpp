@@ -11,6 +11,7 @@
 #include "file/CarriedAttributes.h"
 #include "file/CurrentFileSystem.h"
 #include "file/Descriptor.h"
+#include "file/HoldAccess.h"
 #include "file/InPlaceSave.h"
 #include "file/Leftovers.h"
 #include "file/NewFile.h"
@@ -82,7 +83,7 @@ WayToSave MakeNewFile(FileSystem& system, const SaveTarget& target, const OpenTa
 }
 
 bool ReplaceByNewFile(FileSystem& system, const SaveTarget& target, NewFile& made,
-                      std::span<const BYTE> bytes) {
+                      std::span<const BYTE> bytes, FileHold* hold) {
   const int file = made.file.Get();
   const bool replaced = (!target.exists || system.Fchmod(file, target.mode) == 0) &&
                         WriteAll(file, bytes.data(), bytes.size()) && system.Fsync(file) == 0 &&
@@ -94,6 +95,10 @@ bool ReplaceByNewFile(FileSystem& system, const SaveTarget& target, NewFile& mad
   }
   // Makes the rename reach the disk too; the target holds the new bytes whatever this says.
   system.Fsync(target.folder.Get());
+  if (hold) {
+    // The new file's lock, held since its creation, keeps the file at the path held.
+    HoldAccess::Saved(*hold, made.lock.Release());
+  }
   return true;
 }
 
@@ -111,11 +116,16 @@ bool Save(std::string_view path, std::span<const BYTE> bytes) {
   if (!mayWrite) {
     return false;
   }
+  // Under a hold, only the file held is written, or a new one where the hold found nothing.
+  FileHold* hold = HoldAccess::OnPath(path);
+  if (hold && !HoldAccess::Admits(*hold, target.exists ? &target.status : nullptr)) {
+    return false;
+  }
   RemoveLeftovers(system, target);
   // The lock keeps our readers from a file half written, and the save from a file that another
   // program holds locked; it is held until the save ends.
   OpenTarget old;
-  if (target.exists && !OpenSaveTarget(system, target, old)) {
+  if (target.exists && !OpenSaveTarget(system, target, old, hold)) {
     return false;
   }
   NewFile made;
@@ -124,9 +134,15 @@ bool Save(std::string_view path, std::span<const BYTE> bytes) {
     way = MakeNewFile(system, target, old, made);
   }
   if (way == WayToSave::kRename) {
-    return ReplaceByNewFile(system, target, made, bytes);
+    return ReplaceByNewFile(system, target, made, bytes, hold);
   }
-  return way != WayToSave::kNoWay && SaveInPlace(system, target, old, bytes);
+  if (way == WayToSave::kNoWay || !SaveInPlace(system, target, old, bytes)) {
+    return false;
+  }
+  if (hold) {
+    HoldAccess::Saved(*hold, -1);
+  }
+  return true;
 }
 
 }  // namespace

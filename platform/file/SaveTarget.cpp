@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "file/FileLock.h"
+#include "file/HoldAccess.h"
 #include "gesnpx/platform/file/SafeSave.h"
 
 namespace gesnpx {
@@ -74,6 +75,7 @@ bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
       target.owner = status.owner;
       target.group = status.group;
       target.links = status.links;
+      target.status = status;
       return S_ISREG(status.mode);
     }
     FileStatus folder;
@@ -96,13 +98,25 @@ bool FindSaveTarget(FileSystem& system, std::string path, SaveTarget& target) {
   return false;
 }
 
-bool OpenSaveTarget(FileSystem& system, const SaveTarget& target, OpenTarget& opened) {
+bool OpenSaveTarget(FileSystem& system, const SaveTarget& target, OpenTarget& opened,
+                    FileHold* hold) {
   for (const int access : kTargetAccess) {
     // The target was a regular file when it was found; should another file have taken its
     // name since, the open neither follows a link nor waits for a FIFO.
     opened.file.Reset(system.OpenAt(target.folder.Get(), target.Name(),
                                     access | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0));
     opened.access = access;
+    if (opened.file.IsOpen() && hold) {
+      FileStatus status;
+      if (system.Fstat(opened.file.Get(), &status) != 0) {
+        return false;
+      }
+      if (!HoldAccess::Admits(*hold, &status)) {
+        errno = ESTALE;
+        return false;
+      }
+      return true;
+    }
     if (opened.file.IsOpen()) {
       return TakeLock(system, opened.file.Get(), LOCK_EX) != LockTaken::kBusy;
     }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "file/Descriptor.h"
+#include "gesnpx/platform/file/FileHold.h"
 #include "gesnpx/platform/file/FileSystem.h"
 
 namespace gesnpx {
@@ -24,6 +25,7 @@ struct SaveTarget {
   std::uint32_t owner = 0;
   std::uint32_t group = 0;
   std::uint64_t links = 0;
+  FileStatus status;  // all of it
 
   const char* Name() const noexcept { return path.c_str() + nameStart; }
 };
@@ -40,9 +42,11 @@ struct OpenTarget {
   int access = O_RDONLY;  // O_RDWR, O_WRONLY or O_RDONLY
 };
 
-// Opens the existing target and takes its lock; false, with errno set, when it does not open
-// or another holder kept a lock on it for the whole wait.
-bool OpenSaveTarget(FileSystem& system, const SaveTarget& target, OpenTarget& opened);
+// Opens the existing target and takes its lock, or, under a hold of this process, makes sure
+// that what opened is the file held; false, with errno set, when it does not open, another
+// holder kept a lock on it for the whole wait, or it is not the file held.
+bool OpenSaveTarget(FileSystem& system, const SaveTarget& target, OpenTarget& opened,
+                    FileHold* hold);
 
 }  // namespace v1
 }  // namespace gesnpx

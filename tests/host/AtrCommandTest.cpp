@@ -341,14 +341,12 @@ TEST(AtrCommandTest, ASharedLockKeepsASaveOutButNoRead) {
   EXPECT_EQ(create.status, 3);
   EXPECT_EQ(create.errors,
             "plchost: atr create: " + InUseLine(path, other, LockKind::kFlockShared) + "\n");
-  // The dialog opens on what it read, and its "Ok" cannot save.
+  // A scripted run's hold keeps out a reader's lock as a save does: no dialog opens.
   const CommandResult set = RunCommand(PlchostPath() + " settings " + path + " --set parity=odd");
   EXPECT_EQ(set.status, 3);
-  EXPECT_EQ(set.output,
-            "message  Error M03_7:  Unable to save PLC attributes file (*.atr). (style 0x30, "
-            "help 0)\n");
-  EXPECT_EQ(set.errors, "plchost: \"Ok\" could not save: " +
-                            InUseLine(path, other, LockKind::kFlockShared) + "; nothing saved\n");
+  EXPECT_EQ(set.output, "");
+  EXPECT_EQ(set.errors, "plchost: " + InUseLine(path, other, LockKind::kFlockShared) +
+                            " (for 3 s); no dialog opened, nothing saved\n");
   EXPECT_EQ(ReadBytes(path), mine);
 }
 
@@ -364,12 +362,11 @@ TEST(AtrCommandTest, SettingsOnAFileInUseSayItOpenNothingAndSaveNothing) {
       ASSERT_TRUE(other.Held());
       const CommandResult set =
           RunCommand(PlchostPath() + " settings " + path + launch + " --set parity=odd");
+      // The run's hold on the file waited for the lock, so the launch never ran.
       EXPECT_EQ(set.status, 3);
-      EXPECT_EQ(set.output,
-                "message  Unable to open PLC attributes file (*.atr): it is in use by another "
-                "program. (style 0x30, help 0)\n");
-      EXPECT_EQ(set.errors,
-                "plchost: " + InUseLine(path, other, kind) + "; no dialog opened, nothing saved\n");
+      EXPECT_EQ(set.output, "");
+      EXPECT_EQ(set.errors, "plchost: " + InUseLine(path, other, kind) +
+                                " (for 5 s); no dialog opened, nothing saved\n");
       EXPECT_EQ(ReadBytes(path), mine);
     }
   }
@@ -392,11 +389,12 @@ TEST(AtrCommandTest, SettingsSaveNothingOverAFileInUseWhoseLockGoesLater) {
   EXPECT_NE(ended.status, 0);
   ASSERT_FALSE(ended.lines.empty());
   EXPECT_EQ(Json::parse(ended.lines.front()),
-            (Json{{"event", "message"},
-                  {"text",
-                   "Unable to open PLC attributes file (*.atr): it is in use by another program."},
-                  {"style", 0x30},
-                  {"help", 0}}));
+            (Json{{"event", "summary"},
+                  {"changed", Json::array()},
+                  {"saved", nullptr},
+                  {"why", InUseLine(path, other, LockKind::kFlockExclusive) +
+                              " (for 5 s); no dialog opened, nothing saved"},
+                  {"defaultsWritten", false}}));
   EXPECT_EQ(ReadBytes(path), mine);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.atr"});
 }

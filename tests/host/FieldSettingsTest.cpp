@@ -21,8 +21,9 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-CommandResult Settings(const std::string& arguments) {
-  return RunCommand(PlchostPath() + " settings " + arguments);
+// A run in a UTF-8 locale, whatever the test's own, so that the summary's arrow is "→".
+CommandResult Settings(const std::string& arguments, const std::string& locale = "C.UTF-8") {
+  return RunCommand("LC_ALL=" + locale + " " + PlchostPath() + " settings " + arguments);
 }
 
 std::vector<Json> Events(const std::string& output) {
@@ -106,7 +107,7 @@ TEST(FieldSettingsTest, APlainRunSaysWhatChangedAndWhereItWasSaved) {
       // In the template's order; a field given back its value, or given it twice, is no change.
       {"--set id5=Caf\xC3\xA9\\'\\\" --set timeout=45 --set parity=ODD --set baud=19200 "
        "--set baud=9600 --set id2=TWO --set poll=0",
-       "parity None \u2192 Odd\ntimeout '30' \u2192 '45'\nid5 '' \u2192 'Caf\xC3\xA9'\\\"'\n",
+       "parity None \u2192 Odd\ntimeout '30' \u2192 '45'\nid5 '' \u2192 'Caf\xC3\xA9\\'\\\"'\n",
        everyKind},
       {"--from DOCUMENT", "baud 9600 \u2192 2400\nid2 'TWO' \u2192 ''\nid4 '' \u2192 'FOUR'\n",
        fromDocument},
@@ -149,8 +150,8 @@ TEST(FieldSettingsTest, ValuesThatChangeNothingLeaveTheFileUnsaved) {
       EXPECT_EQ(run.output, "no field changed; nothing saved\n");
     } else {
       const std::vector<Json> events = Events(run.output);
-      ASSERT_GE(events.size(), 3u) << run.output;
-      EXPECT_EQ(events[events.size() - 3], (Json{{"event", "closed"}, {"result", 7013}}));
+      ASSERT_GE(events.size(), 4u) << run.output;
+      EXPECT_EQ(events[events.size() - 4], (Json{{"event", "closed"}, {"result", 7013}}));
     }
   }
 }
@@ -199,6 +200,78 @@ TEST(FieldSettingsTest, ABracketedValueWithCommasIsOneValueAsTyped) {
   const CommandResult run = Settings(path + " --set 'id3=[A,B]' --set 'id4=[C]'");
   ASSERT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.output, "id3 '' \u2192 '[A,B]'\nid4 '' \u2192 '[C]'\nsaved to " + path + "\n");
+}
+
+struct LocaleCase {
+  const char* locale;
+  const char* arrow;
+};
+
+TEST(FieldSettingsTest, BothQuotesAreEscapedAlikeAndTheArrowIsAsciiWhereTheLocaleIsNotUtf8) {
+  const LocaleCase cases[] = {
+      {"C.UTF-8", "\u2192"},
+      {"C", "->"},
+      {"POSIX", "->"},
+      {"xx_NONE.UTF-8", "->"},  // no such locale: the C library's own
+  };
+  ScratchFolder folder;
+  const std::string path = folder.Path("link.atr");
+  for (const LocaleCase& test : cases) {
+    SCOPED_TRACE(test.locale);
+    WriteBytes(path, DefaultAtrFile());
+    const CommandResult run =
+        Settings(path + " --set \"id3=A'B\" --set 'id4=a\"b' --set baud=19200", test.locale);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    const std::string arrow = test.arrow;
+    EXPECT_EQ(run.output, "baud 9600 " + arrow + " 19200\nid3 '' " + arrow + " 'A\\'B'\nid4 '' " +
+                              arrow + " 'a\\\"b'\nsaved to " + path + "\n");
+  }
+}
+
+struct JsonSummaryCase {
+  const char* settings;
+  bool fileFirst;  // the file of this driver is there before the run
+  int status;
+  Json changed;
+  bool saved;
+  Json why;
+  bool defaultsWritten;
+};
+
+TEST(FieldSettingsTest, AJsonRunEndsWithWhatItChangedAndWhereItSavedOrWhyNot) {
+  const Json parity = {{"field", "parity"}, {"before", "None"}, {"after", "Odd"}};
+  const JsonSummaryCase cases[] = {
+      {"--set parity=odd --set \"id3=A'B\"",
+       true,
+       0,
+       Json::array({parity, {{"field", "id3"}, {"before", ""}, {"after", "A'B"}}}),
+       true,
+       nullptr,
+       false},
+      {"--set parity=odd", false, 0, Json::array({parity}), true, nullptr, true},
+      {"--set parity=none", true, 0, Json::array(), false, "no field changed", false},
+      {"--set parity=none", false, 0, Json::array(), false, "no field changed", true},
+      {"--set timeout=0", true, 1, Json::array(), false,
+       "\"Ok\" refused timeout '0'; nothing saved", false},
+  };
+  for (const JsonSummaryCase& test : cases) {
+    SCOPED_TRACE(test.settings);
+    ScratchFolder folder;
+    const std::string path = folder.Path("link.atr");
+    if (test.fileFirst) {
+      WriteBytes(path, DefaultAtrFile());
+    }
+    const CommandResult run = Settings(path + " --json " + test.settings);
+    EXPECT_EQ(run.status, test.status) << run.errors;
+    const std::vector<Json> events = Events(run.output);
+    ASSERT_FALSE(events.empty());
+    const Json expected = {{"event", "summary"},
+                           {"changed", test.changed},
+                           {"saved", test.saved ? Json(path) : Json(nullptr)},
+                           {"why", test.why},
+                           {"defaultsWritten", test.defaultsWritten}};
+    EXPECT_EQ(events.back(), expected);
+  }
 }
 
 struct RefusedCase {

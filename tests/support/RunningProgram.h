@@ -26,6 +26,7 @@ class RunningProgram {
   bool WaitForLines(std::string_view text, int count = 1);
 
   void Signal(int signal) const;
+  pid_t Pid() const noexcept { return process_; }
 
   struct Ended {
     int status;  // the exit status, or -1 when a signal ended it

@@ -47,6 +47,8 @@ class GESNPX_API CFile {
   // the open waits while a save writes the file, which holds the exclusive one, so a read
   // never sees it half written. A file that another holder keeps under an exclusive flock or
   // a write lock of fcntl for about a second does not open (sharingViolation, EWOULDBLOCK).
+  // The file that a FileHold of this process holds at path is read under the hold, with no
+  // lock of its own.
   bool Open(LPCSTR path, UINT openFlags, CFileException* error = nullptr) noexcept;
 
   // Reads up to count bytes, fewer only where the file ends; nothing on a read error, such as

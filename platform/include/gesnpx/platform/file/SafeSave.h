@@ -26,6 +26,9 @@ inline namespace v1 {
 //   of it is read until the save ends, which keeps readers through CFile out; a target on
 //   which another holder keeps a lock of any kind (flock, or a record lock of fcntl) for about
 //   a second is left alone: false;
+// - under a FileHold of this process on path, the lock is the hold's: the save writes only the
+//   file held (or, where the hold found nothing, a new file, which the hold then holds), and
+//   answers false with nothing written when another file is at the path;
 // - a target with more than one name, or whose owner, group, ACL or extended attributes the
 //   new file cannot be given, or in a folder that allows no new file, is written in place:
 //   the old bytes it changes are kept (in memory, or, for a long file, partly in an unnamed
