@@ -20,18 +20,19 @@ RunningProgram StartSettings(const std::string& path, const std::string& setting
   return RunningProgram({PlchostPath(), "settings", path, "--set", setting}, {"LC_ALL=C"});
 }
 
-TEST(ConcurrentSettingsTest, TwoRunsThatWaitForOneLockBothSaveTheirChange) {
+TEST(ConcurrentSettingsTest, TwoRunsAtOnceBothSaveTheirChange) {
   ScratchFolder folder;
   const std::string path = folder.Path("link.atr");
   WriteBytes(path, AtrFileWith({{2, "KEEP"}}));
-  std::optional<LockHolder> other(std::in_place, path, LockKind::kFlockExclusive);
-  ASSERT_TRUE(other->Held());
+  // Another reader's lock lets both runs read at once, if they may, and holds off every save
+  // until both wait for it.
+  std::optional<LockHolder> reader(std::in_place, path, LockKind::kFlockShared);
+  ASSERT_TRUE(reader->Held());
   RunningProgram parity = StartSettings(path, "parity=odd");
   RunningProgram baud = StartSettings(path, "baud=19200");
   ASSERT_TRUE(WaitUntilWaitingForLock(parity.Pid(), path));
   ASSERT_TRUE(WaitUntilWaitingForLock(baud.Pid(), path));
-  // Both runs go on at once; whichever reads first, the other reads its save.
-  other.reset();
+  reader.reset();
   const RunningProgram::Ended parityRun = parity.Finish();
   const RunningProgram::Ended baudRun = baud.Finish();
   EXPECT_EQ(parityRun.status, 0) << parityRun.errors;
