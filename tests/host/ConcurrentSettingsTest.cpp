@@ -62,9 +62,10 @@ TEST(ConcurrentSettingsTest, ARunThatCannotHoldItsFileSaysSoAndLeavesIt) {
         RunCommand(PlchostPath() + " settings " + path + json + " --set parity=odd");
     EXPECT_EQ(run.status, 3);
     EXPECT_EQ(run.errors, "plchost: " + why + "\n");
-    EXPECT_EQ(run.output, *json == '\0' ? ""
-                                        : R"({"event":"summary","changed":[],"saved":null,"why":")" +
-                                              why + R"(","defaultsWritten":false})" + "\n");
+    EXPECT_EQ(run.output, *json == '\0'
+                              ? ""
+                              : R"({"event":"summary","changed":[],"saved":null,"why":")" + why +
+                                    R"(","defaultsWritten":false})" + "\n");
     EXPECT_EQ(ReadBytes(path), before);
   }
 }

@@ -241,12 +241,8 @@ struct JsonSummaryCase {
 TEST(FieldSettingsTest, AJsonRunEndsWithWhatItChangedAndWhereItSavedOrWhyNot) {
   const Json parity = {{"field", "parity"}, {"before", "None"}, {"after", "Odd"}};
   const JsonSummaryCase cases[] = {
-      {"--set parity=odd --set \"id3=A'B\"",
-       true,
-       0,
-       Json::array({parity, {{"field", "id3"}, {"before", ""}, {"after", "A'B"}}}),
-       true,
-       nullptr,
+      {"--set parity=odd --set \"id3=A'B\"", true, 0,
+       Json::array({parity, {{"field", "id3"}, {"before", ""}, {"after", "A'B"}}}), true, nullptr,
        false},
       {"--set parity=odd", false, 0, Json::array({parity}), true, nullptr, true},
       {"--set parity=none", true, 0, Json::array(), false, "no field changed", false},
