@@ -366,7 +366,7 @@ TEST(AtrCommandTest, SettingsOnAFileInUseSayItOpenNothingAndSaveNothing) {
       EXPECT_EQ(set.status, 3);
       EXPECT_EQ(set.output, "");
       EXPECT_EQ(set.errors, "plchost: " + InUseLine(path, other, kind) +
-                                " (for 5 s); no dialog opened, nothing saved\n");
+                                " (for 3 s); no dialog opened, nothing saved\n");
       EXPECT_EQ(ReadBytes(path), mine);
     }
   }
@@ -384,6 +384,7 @@ TEST(AtrCommandTest, SettingsSaveNothingOverAFileInUseWhoseLockGoesLater) {
   ASSERT_TRUE(other.Held());
   RunningProgram set({PlchostPath(), "settings", path, "--json", "--set", "parity=odd"}, {});
   ASSERT_TRUE(set.WaitForLines("\"event\""));
+  const std::string inUse = InUseLine(path, other, LockKind::kFlockExclusive);
   other.Release();
   const RunningProgram::Ended ended = set.Finish();
   EXPECT_NE(ended.status, 0);
@@ -392,8 +393,7 @@ TEST(AtrCommandTest, SettingsSaveNothingOverAFileInUseWhoseLockGoesLater) {
             (Json{{"event", "summary"},
                   {"changed", Json::array()},
                   {"saved", nullptr},
-                  {"why", InUseLine(path, other, LockKind::kFlockExclusive) +
-                              " (for 5 s); no dialog opened, nothing saved"},
+                  {"why", inUse + " (for 3 s); no dialog opened, nothing saved"},
                   {"defaultsWritten", false}}));
   EXPECT_EQ(ReadBytes(path), mine);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"f.atr"});

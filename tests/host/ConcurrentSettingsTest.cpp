@@ -55,7 +55,7 @@ TEST(ConcurrentSettingsTest, ARunThatCannotHoldItsFileSaysSoAndLeavesIt) {
   ASSERT_TRUE(other.Held());
   const std::string why = path + " is in use by another program: process " +
                           std::to_string(other.Process()) +
-                          " holds a lock on it (for 5 s); no dialog opened, nothing saved";
+                          " holds a lock on it (for 3 s); no dialog opened, nothing saved";
   for (const char* json : {"", " --json"}) {
     SCOPED_TRACE(json);
     const CommandResult run =

@@ -12,7 +12,7 @@ inline namespace v1 {
 
 // The longest that taking a hold waits for another holder: long enough for a scripted run of
 // another host to end, which holds the file for its whole run.
-inline constexpr std::chrono::milliseconds kLongestHoldWait{5000};
+inline constexpr std::chrono::milliseconds kLongestHoldWait{3000};
 
 // Makes a read, a change and a save of the file at one path one step that no other save of
 // ours cuts in two, as a scripted run of the settings dialog wants. From Take until the hold
