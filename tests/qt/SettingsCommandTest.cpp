@@ -213,7 +213,7 @@ TEST(SettingsBoxRulesTest, TabAndShiftTabIntoABoxSelectItsWholeText) {
   }
 }
 
-TEST(SettingsOnAFileInUseTest, TheQtLaunchSaysSoOpensNothingAndSavesNothing) {
+TEST(SettingsOnAFileInUseTest, AScriptedQtRunSaysSoOpensNothingAndSavesNothing) {
   const ScratchFolder folder;
   const std::string path = folder.Path("link.atr");
   const Bytes mine = AtrFileWithIds(3);
@@ -222,14 +222,13 @@ TEST(SettingsOnAFileInUseTest, TheQtLaunchSaysSoOpensNothingAndSavesNothing) {
   ASSERT_TRUE(other.Held());
   const CommandResult run =
       RunCommand(PlchostPath() + " settings " + path + " --backend qt --set parity=odd");
+  // The scripted run's hold on the file found it in use: no Qt dialog was launched.
   EXPECT_EQ(run.status, 3) << run.errors;
-  EXPECT_EQ(run.output,
-            "message  Unable to open PLC attributes file (*.atr): it is in use by another "
-            "program. (style 0x30, help 0)\n");
-  EXPECT_EQ(PlchostLines(run.errors), "plchost: " + path +
-                                          " is in use by another program: process " +
-                                          std::to_string(other.Process()) +
-                                          " holds a lock on it; no dialog opened, nothing saved\n");
+  EXPECT_EQ(run.output, "");
+  EXPECT_EQ(PlchostLines(run.errors),
+            "plchost: " + path + " is in use by another program: process " +
+                std::to_string(other.Process()) +
+                " holds a lock on it (for 3 s); no dialog opened, nothing saved\n");
   EXPECT_EQ(ReadBytes(path), mine);
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"link.atr"});
 }
