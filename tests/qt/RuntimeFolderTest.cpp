@@ -35,9 +35,9 @@ class RuntimeFolderTest : public testing::Test {
     return {"XDG_RUNTIME_DIR", "QT_QPA_PLATFORM=offscreen", "TMPDIR=" + temporary_.Root().string()};
   }
 
-  // A run from start to end.
+  // A run from start to end, on a file of its own: a long run holds its file while it lives.
   int ShortRun() {
-    RunningProgram run({PlchostPath(), "settings", folder_.Path("link.atr"), "--backend", "qt",
+    RunningProgram run({PlchostPath(), "settings", folder_.Path("short.atr"), "--backend", "qt",
                         "--do", "key:Escape"},
                        Environment());
     return run.Finish().status;

@@ -117,6 +117,11 @@ Outcome Settings(const std::string& backend, const Script& script) {
   if (std::filesystem::is_regular_file(path)) {
     run.file = ReadBytes(path);
   }
+  // Each run has a folder of its own: the path that a summary names reads FILE.
+  std::string& output = run.command.output;
+  for (std::size_t at; !path.empty() && (at = output.find(path)) != std::string::npos;) {
+    output.replace(at, path.size(), "FILE");
+  }
   return run;
 }
 
