@@ -62,7 +62,10 @@ if(GESNPX_HOST)
     COMMAND ${PROJECT_SOURCE_DIR}/cmake/make-man-page $<TARGET_FILE:plchost> ${HELP2MAN}
             ${PROJECT_VERSION} $<TARGET_FILE:gesnpx>
             PREFIX/${GESNPX_PRIVATE_DIR}/libgesnpx.so ${man_page}
+            ${PROJECT_SOURCE_DIR}/debian/changelog
     DEPENDS plchost gesnpx ${PROJECT_SOURCE_DIR}/cmake/make-man-page
+            ${PROJECT_SOURCE_DIR}/cmake/plchost-man-sections.h2m
+            ${PROJECT_SOURCE_DIR}/debian/changelog
     COMMENT "Making plchost's man page from its help")
   add_custom_target(plchost_man_page ALL DEPENDS ${man_page})
   install(FILES ${man_page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
