@@ -1,4 +1,4 @@
-// The digest of the settings file event, both ways it can be computed.
+// The digest of the settings file event, whatever pieces the file is read in.
 #include "Sha256.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@ struct KnownDigest {
   const char* digest;
 };
 
-std::string DigestInPieces(Sha256::Engine engine, std::string_view message, std::size_t piece) {
-  Sha256 sha(engine);
+std::string DigestInPieces(std::string_view message, std::size_t piece) {
+  Sha256 sha;
   for (std::size_t at = 0; at < message.size(); at += piece) {
     const std::string_view part = message.substr(at, piece);
     sha.Add({reinterpret_cast<const std::uint8_t*>(part.data()), part.size()});
@@ -22,7 +22,7 @@ std::string DigestInPieces(Sha256::Engine engine, std::string_view message, std:
   return sha.HexDigest();
 }
 
-TEST(Sha256Test, BothEnginesGiveTheKnownDigestsHoweverTheBytesArrive) {
+TEST(Sha256Test, TheKnownDigestsHoweverTheBytesArrive) {
   const KnownDigest known[] = {
       {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
       {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
@@ -31,25 +31,13 @@ TEST(Sha256Test, BothEnginesGiveTheKnownDigestsHoweverTheBytesArrive) {
       {std::string(1000000, 'a'),
        "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
   };
-  for (const Sha256::Engine engine : {Sha256::Engine::kFastest, Sha256::Engine::kPortable}) {
-    for (const KnownDigest& test : known) {
-      for (const std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{64},
-                                      std::size_t{65}, std::size_t{1} << 20}) {
-        SCOPED_TRACE(std::to_string(test.message.size()) + " bytes in pieces of " +
-                     std::to_string(piece));
-        EXPECT_EQ(DigestInPieces(engine, test.message, piece), test.digest);
-      }
+  for (const KnownDigest& test : known) {
+    for (const std::size_t piece : {std::size_t{1}, std::size_t{63}, std::size_t{64},
+                                    std::size_t{65}, std::size_t{1} << 20}) {
+      SCOPED_TRACE(std::to_string(test.message.size()) + " bytes in pieces of " +
+                   std::to_string(piece));
+      EXPECT_EQ(DigestInPieces(test.message, piece), test.digest);
     }
-  }
-}
-
-TEST(Sha256Test, TheEnginesAgreeAtEveryLengthAroundTheBlocks) {
-  std::string message;
-  for (std::size_t length = 0; length <= 300; ++length) {
-    SCOPED_TRACE(length);
-    EXPECT_EQ(DigestInPieces(Sha256::Engine::kFastest, message, 100),
-              DigestInPieces(Sha256::Engine::kPortable, message, 7));
-    message += static_cast<char>(length * 37 + 11);
   }
 }
 
