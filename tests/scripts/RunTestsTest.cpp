@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "support/RunCommand.h"
 #include "support/ScratchFolder.h"
 
@@ -140,7 +142,7 @@ TEST_F(RunTestsTest, CheckBuildsTheNormalSuiteAloneAndRunsItsQuickTestsTidyingWh
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"build", "scripts", "tools"}));
   EXPECT_EQ(Read("build/ctest-run"),
             "--test-dir build -j 1 --output-on-failure --timeout 300 -L "
-            "^(unit|gui|display|format|licence|tidy)$ TIDY_CHANGED_ONLY=1\n");
+            "^(unit|gui|display|format|licence|shellcheck|tidy)$ TIDY_CHANGED_ONLY=1\n");
 }
 
 TEST_F(RunTestsTest, AnUnknownArgumentIsAUsageErrorThatBuildsNothing) {
@@ -162,7 +164,6 @@ class CheckTidyTest : public testing::Test {
     }
     Write("tree/.clang-tidy", "Checks: bugprone-*\n");
     Write("tree/module/Shared.h", "// shared\n");
-    std::string commands = "[\n";
     for (const char* source : {"module/A.cpp", "module/B.cpp", "tests/T.cpp"}) {
       Write(std::string("tree/") + source, "// a source\n");
       const std::string object = std::string(source).substr(std::string(source).find('/') + 1);
@@ -171,12 +172,12 @@ class CheckTidyTest : public testing::Test {
       Write(
           "tree/build/module/" + object + ".o.d",
           object + ".o: " + folder.Path(std::string("tree/") + source) + " \\\n" + includes + "\n");
-      commands += "{\n  \"directory\": \"" + folder.Path("tree/build/module") +
-                  "\",\n  \"command\": \"/usr/bin/c++ -O2 -o " + object + ".o -c " +
-                  folder.Path(std::string("tree/") + source) + "\",\n  \"file\": \"" +
-                  folder.Path(std::string("tree/") + source) + "\"\n},\n";
+      commands_.push_back({{"directory", folder.Path("tree/build/module")},
+                           {"command", "/usr/bin/c++ -O2 -o " + object + ".o -c " +
+                                           folder.Path(std::string("tree/") + source)},
+                           {"file", folder.Path(std::string("tree/") + source)}});
     }
-    Write("tree/build/compile_commands.json", commands + "]\n");
+    Write("tree/build/compile_commands.json", commands_.dump(2) + "\n");
     Write("tools/clang-tidy",
           "#!/bin/sh\n[ \"$1\" = --version ] && exec echo 'tidy 1'\necho \"$4\" >>" +
               folder.Path("tidied") +
@@ -211,6 +212,7 @@ class CheckTidyTest : public testing::Test {
   }
 
   ScratchFolder folder;
+  nlohmann::ordered_json commands_ = nlohmann::ordered_json::array();
 };
 
 TEST_F(CheckTidyTest, OnlyWhatChangedSinceItPassedIsCheckedAgainWhenOnlyChangesAreAsked) {
@@ -234,6 +236,22 @@ TEST_F(CheckTidyTest, OnlyWhatChangedSinceItPassedIsCheckedAgainWhenOnlyChangesA
   std::tie(tidied, run) = Run(false);
   EXPECT_EQ(tidied, (Names{"A.cpp", "B.cpp"})) << "the whole check";
   EXPECT_EQ(run.output, "clang-tidy: 2 files checked\n");
+}
+
+// The compile commands are read as JSON, in whatever layout and member order a generator
+// writes them.
+TEST_F(CheckTidyTest, TheCompileCommandsAreReadInAnyLayout) {
+  for (nlohmann::ordered_json& entry : commands_) {
+    entry = nlohmann::ordered_json{
+        {"file", entry["file"]}, {"command", entry["command"]}, {"directory", entry["directory"]}};
+  }
+  Write("tree/build/compile_commands.json", commands_.dump());
+  auto [tidied, run] = Run(true);
+  EXPECT_EQ(run.status, 0) << run.output << run.errors;
+  EXPECT_EQ(tidied, (std::vector<std::string>{"A.cpp", "B.cpp"}));
+  EXPECT_EQ(run.output, "clang-tidy: 2 files checked\n");
+  std::tie(tidied, run) = Run(true);
+  EXPECT_EQ(run.output, "clang-tidy: 0 files checked, 2 unchanged since they passed\n");
 }
 
 TEST_F(CheckTidyTest, ASourceWithFaultFailsTheCheckAndIsCheckedAgainNextTime) {
