@@ -14,7 +14,7 @@ struct MemoryTypeName {
   std::string_view name;  // what the memory holds for the program
 };
 
-inline constexpr std::array<MemoryTypeName, 12> kMemoryTypeNames{{
+inline constexpr auto kMemoryTypeNames = std::to_array<MemoryTypeName>({
     {"I", "discrete inputs"},
     {"Q", "discrete outputs"},
     {"G", "global data bits"},
@@ -27,15 +27,18 @@ inline constexpr std::array<MemoryTypeName, 12> kMemoryTypeNames{{
     {"R", "registers"},
     {"AI", "analog inputs"},
     {"AQ", "analog outputs"},
-}};
+});
 
 constexpr bool NamesMatchTheMap() {
+  if (kMemoryTypeNames.size() != gesnpx::kMemoryMap.size()) {
+    return false;
+  }
   for (std::size_t type = 0; type < gesnpx::kMemoryMap.size(); ++type) {
     if (kMemoryTypeNames[type].letters != gesnpx::kMemoryMap[type].letters) {
       return false;
     }
   }
-  return kMemoryTypeNames.size() == gesnpx::kMemoryMap.size();
+  return true;
 }
 static_assert(NamesMatchTheMap(), "one name for each type of the memory map, in its order");
 

@@ -4,10 +4,10 @@
 
 #include "gesnpx/platform/base/LanguageStandard.h"
 
-// The driver's address language: the PLC's twelve memory types, their letters, class and
-// limits, the two kinds of access, the marks of an address text and the range of ID numbers.
-// The module's parser, range check and rebuilder read this one table, and so does a host that
-// tells a person of the addresses (plchost types, validate --explain).
+// The driver's address language: the PLC's memory types, their letters, class and limits, the
+// two kinds of access, the marks of an address text and the range of ID numbers. The module's
+// parser, range check and rebuilder read this one table, and so does a host that tells a person
+// of the addresses (plchost types, validate --explain).
 
 #include <array>
 #include <cstdint>
@@ -26,7 +26,7 @@ struct MemoryType {
   std::uint16_t limit;       // highest number, single-bit access (word types: any access)
 };
 
-inline constexpr std::array<MemoryType, 12> kMemoryMap{{
+inline constexpr auto kMemoryMap = std::to_array<MemoryType>({
     {"I", true, false, 12288},
     {"Q", true, false, 12288},
     {"G", true, true, 7680},
@@ -39,7 +39,7 @@ inline constexpr std::array<MemoryType, 12> kMemoryMap{{
     {"R", false, true, 16384},
     {"AI", false, false, 8192},
     {"AQ", false, false, 8192},
-}};
+});
 
 // Word access to a bit type reads sixteen bits from the number on, so the last word starts
 // fifteen bits below the single-bit limit; and it starts on a byte: the number is 1 more than
@@ -107,10 +107,25 @@ constexpr bool IsAddress(MEMORY_TYPE type, std::uint32_t number, bool bitAccess)
   return IsKnownType(type) && IsAccessible(kTypeRules[type], number, !bitAccess);
 }
 
-static_assert(IsAddress(4, 256, true) && !IsAddress(4, 256, false) && IsAddress(4, 241, false) &&
-              !IsAddress(4, 242, false) && IsAddress(4, 233, false) && !IsAddress(4, 0, true) &&
-              IsAddress(9, 2, false) && IsAddress(9, 16384, true) && !IsAddress(9, 16385, false) &&
-              !IsAddress(12, 1, true) && !IsAddress(0, 65537, true));
+// The type with these letters, or the first index past the map: the checks name types by their
+// letters, so that a row added to the map moves none of them.
+consteval MEMORY_TYPE TypeWithLetters(std::string_view letters) {
+  MEMORY_TYPE type = 0;
+  while (type < kMemoryMap.size() && kMemoryMap[type].letters != letters) {
+    ++type;
+  }
+  return type;
+}
+
+static_assert([] {
+  constexpr MEMORY_TYPE t = TypeWithLetters("T");
+  constexpr MEMORY_TYPE r = TypeWithLetters("R");
+  constexpr MEMORY_TYPE pastTheMap = TypeWithLetters("");
+  return IsAddress(t, 256, true) && !IsAddress(t, 256, false) && IsAddress(t, 241, false) &&
+         !IsAddress(t, 242, false) && IsAddress(t, 233, false) && !IsAddress(t, 0, true) &&
+         IsAddress(r, 2, false) && IsAddress(r, 16384, true) && !IsAddress(r, 16385, false) &&
+         !IsAddress(pastTheMap, 1, true) && !IsAddress(0, 65537, true);
+}());
 
 // The marks of an address text, as parsed and as rebuilt: "3-%M0017*".
 inline constexpr char kIdSeparator = '-';
@@ -201,7 +216,8 @@ constexpr std::optional<TypePrefix> ParseTypePrefix(std::string_view text) {
   return TypePrefix{type, LettersTaken(second)};
 }
 
-static_assert(ParseTypePrefix("sa1")->type == 6 && ParseTypePrefix("S*")->type == 5 &&
+static_assert(ParseTypePrefix("sa1")->type == TypeWithLetters("SA") &&
+              ParseTypePrefix("S*")->type == TypeWithLetters("S") &&
               ParseTypePrefix("aQ")->length == 2 && !ParseTypePrefix("A1") &&
               !ParseTypePrefix("RX") && !ParseTypePrefix("S-"));
 

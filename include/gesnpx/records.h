@@ -16,7 +16,7 @@ namespace gesnpx {
 // the host owns (and deletes) from the moment it is stored in an AddressRecord.
 struct CompiledAddress {
   std::uint8_t id;          // 1 to 16, or 255 without an ID prefix
-  std::uint8_t type;        // memory type, 0 to 11
+  std::uint8_t type;        // memory type: its index in gesnpx::kMemoryMap (address_map.h)
   std::uint8_t offsetHigh;  // bits 15 to 8 of the offset
   std::uint8_t offsetLow;   // bits 7 to 0 of the offset
   std::uint8_t bit;         // (number - 1) mod 16

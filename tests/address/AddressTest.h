@@ -32,7 +32,7 @@ struct DocumentedType {
   std::uint16_t wordAccessLimit;  // bit types only
 };
 
-inline constexpr std::array<DocumentedType, 12> kDocumentedTypes{{
+inline constexpr auto kDocumentedTypes = std::to_array<DocumentedType>({
     {"I", true, false, 12288, 12273},
     {"Q", true, false, 12288, 12273},
     {"G", true, true, 7680, 7665},
@@ -45,7 +45,7 @@ inline constexpr std::array<DocumentedType, 12> kDocumentedTypes{{
     {"R", false, true, 16384, 16384},
     {"AI", false, false, 8192, 8192},
     {"AQ", false, false, 8192, 8192},
-}};
+});
 
 // A host's record that owns the compiled address stored in it, as the host does.
 struct HostAddressRecord {

@@ -49,7 +49,8 @@ TEST(MemoryMapTest, EveryTypeIsFoundByItsOwnLettersInEitherCase) {
 }
 
 TEST(MemoryMapTest, UnknownTypesBelongToNoClassAndHaveNoRange) {
-  for (const MEMORY_TYPE type : {12u, 255u, 0xFFFFFFFFu}) {
+  const auto pastTheMap = static_cast<MEMORY_TYPE>(kMemoryMap.size());
+  for (const MEMORY_TYPE type : {pastTheMap, 255u, 0xFFFFFFFFu}) {
     EXPECT_FALSE(IsBitType(type)) << type;
     EXPECT_FALSE(IsWordType(type)) << type;
     EXPECT_FALSE(IsGeneralMemoryType(type)) << type;
