@@ -142,7 +142,7 @@ TEST_F(RunTestsTest, CheckBuildsTheNormalSuiteAloneAndRunsItsQuickTestsTidyingWh
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"build", "scripts", "tools"}));
   EXPECT_EQ(Read("build/ctest-run"),
             "--test-dir build -j 1 --output-on-failure --timeout 300 -L "
-            "^(unit|gui|display|format|licence|shellcheck|tidy)$ TIDY_CHANGED_ONLY=1\n");
+            "^(unit|gui|display|format|licence|shellcheck|docs|tidy)$ TIDY_CHANGED_ONLY=1\n");
 }
 
 TEST_F(RunTestsTest, AnUnknownArgumentIsAUsageErrorThatBuildsNothing) {
