@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gesnpx/platform/base/HostMacrosAside.h"
+
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -71,3 +73,5 @@ class GESNPX_API FileHold {
 
 }  // namespace v1
 }  // namespace gesnpx
+
+#include "gesnpx/platform/base/HostMacrosBack.h"
